@@ -1,0 +1,55 @@
+// Text console and keyboard input shared by the four programs.
+//
+// Control sequences go to the screen only when standard output is a terminal;
+// redirected output receives the plain texts. At every end of the program
+// (normal end, end of input at a number prompt, SIGINT, SIGTERM, SIGHUP) the
+// terminal gets back its original mode, a visible cursor and its own colours.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+namespace console {
+
+// Erases the whole screen in the current colours and homes the cursor.
+void clrscr();
+
+// Colour numbers of the 16-colour text palette (1 blue, 4 red, 15 white, ...),
+// used by the next clrscr and by the text written after it.
+void textcolor(int cor);
+void textbackground(int cor);
+
+// 0 hides the cursor; any other value shows it again.
+void _setcursortype(int tipo);
+
+// One key, without echo and without Enter. A key that sends several bytes
+// (arrows, function keys, Alt+key, a multi-byte character) is read whole and
+// gives 0; Esc alone gives 27. Without a terminal each key is one line of
+// input: the line's first character, '\n' for an empty line, -1 at end of input.
+int getch();
+
+// Drops the input already typed on a terminal; nothing otherwise.
+void descarta_entrada();
+
+// Formats the text once and writes it first to the screen, then to the report.
+void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Number prompt: writes the prompt, flushes every output stream, skips blank
+// lines and takes the first number of the next line; the rest of the line is
+// discarded. A line that does not begin with a number leaves the target as it
+// was. End of input ends the program with exit status 1.
+void le_numero(const char* prompt, short& alvo);
+void le_numero(const char* prompt, float& alvo);
+void le_numero(const char* prompt, double& alvo);
+
+// The conversions behind the prompt, for one line of text. They return false,
+// and leave the target unchanged, when the line does not begin with a decimal
+// number that fits the target (an integer outside 16 bits, a real beyond the
+// type's range, "inf", "nan", a hexadecimal form). A real too small for the
+// type stores its rounded value (0 or a subnormal).
+bool converte(std::string_view linha, short& alvo);
+bool converte(std::string_view linha, float& alvo);
+bool converte(std::string_view linha, double& alvo);
+
+} // namespace console

@@ -1,0 +1,91 @@
+// finqueue: the M/M/1/K calculator. Each run asks for the two rates and the
+// capacity, shows the measures and appends entries and results to fila1.out.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "console.h"
+#include "medidas.h"
+
+namespace {
+
+std::FILE* fptr = nullptr;
+
+void resultado(float u, float p0, float rho, float lambda_a, float l, float lq, float w, float wq,
+               long long simul) {
+    console::clrscr();
+    std::printf("\n\n\tResultados da Simulacao %lld", simul);
+    std::fprintf(fptr, "\n\n\n\tResultados da Simulacao %lld", simul);
+    // Each result line goes first to the screen, then to the report.
+    console::tela_e_relatorio(fptr, "\n\nTaxa de Chegada de Clientes dentro do Sistema: %f",
+                              static_cast<double>(lambda_a));
+    console::tela_e_relatorio(fptr, "\nIntensidade do Trafico: %f", static_cast<double>(u));
+    console::tela_e_relatorio(fptr, "\nUtilizacao do Servidor: %f", static_cast<double>(rho));
+    console::tela_e_relatorio(fptr, "\nProbabilidade do Servidor esta Ocicoso: %f",
+                              static_cast<double>(p0));
+    console::tela_e_relatorio(fptr, "\nNumero Esperado de Clientes no Sistema: %f",
+                              static_cast<double>(l));
+    console::tela_e_relatorio(fptr, "\nNumero Esperado de Clientes na Fila: %f",
+                              static_cast<double>(lq));
+    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera no Sistema: %f",
+                              static_cast<double>(w));
+    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera na Fila: %f",
+                              static_cast<double>(wq));
+}
+
+} // namespace
+
+int main() {
+    long long simul = 1;
+    char resp = 's';
+    // An entry with no value yet counts as not positive.
+    float lambda = 0;
+    float mi = 0;
+    short k = 0;
+
+    fptr = std::fopen("fila1.out", "w");
+    if (fptr == nullptr) {
+        std::fprintf(stderr, "finqueue: nao foi possivel criar fila1.out: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    console::_setcursortype(0);
+
+    while (resp == 's' || resp == 'S') {
+        console::clrscr();
+        std::printf("\t\t\n\nSimulacao %lld", simul);
+        std::fprintf(fptr, "\t\t\n\nSimulacao %lld", simul);
+
+        do {
+            console::le_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda);
+        } while (!(lambda > 0));
+        std::fprintf(fptr, "\n\nTaxa de Chegada Media no Sistema de Fila: %f",
+                     static_cast<double>(lambda));
+
+        // A service rate that makes lambda / mi overflow is asked again too.
+        do {
+            console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
+        } while (!(mi > 0) || !razao_finita(lambda, mi));
+        std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %f", static_cast<double>(mi));
+
+        do {
+            console::le_numero("\nCapacidade Maxima do Sistema: ", k);
+        } while (k < 1);
+        std::fprintf(fptr, "\nCapacidade Maxima do Sistema: %d", k);
+
+        float u, p0, pk, rho, lambda_a, l, lq, w, wq;
+        acha_medidas(lambda, mi, k, u, p0, pk, rho, lambda_a, l, lq, w, wq);
+        resultado(u, p0, rho, lambda_a, l, lq, w, wq, simul);
+        ++simul;
+
+        std::printf("\n\n\n\tDeseja Continuar?");
+        std::printf("\n\t(S)im         (N)ao");
+        resp = static_cast<char>(console::getch());
+        console::descarta_entrada();
+    }
+
+    // A write that failed on the way, or the close itself, gives status 255.
+    const bool escrita_falhou = std::ferror(fptr) != 0;
+    const bool fechamento_falhou = std::fclose(fptr) != 0;
+    return escrita_falhou || fechamento_falhou ? 255 : 0;
+}
