@@ -210,11 +210,9 @@ std::string_view numero_inicial(std::string_view linha, bool real) {
     while (i < linha.size() && espaco(linha[i])) {
         ++i;
     }
-    if (i < linha.size() && linha[i] == '+') {
-        ++i;
-    }
-    const size_t inicio = i;
-    if (i < linha.size() && linha[i] == '-') {
+    size_t inicio = i;
+    if (i < linha.size() && (linha[i] == '+' || linha[i] == '-')) {
+        inicio = linha[i] == '+' ? i + 1 : i;
         ++i;
     }
     size_t digitos = 0;

@@ -1,0 +1,109 @@
+// getch and the number prompt on a real terminal: whole multi-byte keys,
+// the mode restored after each key and at the end, end of input.
+#include <csignal>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "processo.h"
+
+namespace {
+
+const std::string restauro = "\x1b[0m\x1b[?25h";
+
+TEST(ConsoleTerminal, EachKeyIsReadWholeAndNothingIsLeftOver) {
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(TECLA_PROVA, dir.caminho());
+    const struct {
+        const char* envio;
+        const char* codigo;
+    } teclas[] = {
+        {"a", "[97]"},       {"S", "[83]"},        {"\x1b[A", "[0]"}, // arrow up
+        {"x", "[120]"},      {"\x1b", "[27]"},     {"\x1bs", "[0]"},  // Esc; Alt+s
+        {"\xc3\xa7", "[0]"}, {"\x1b[15~", "[0]"},  {"\x1bOP", "[0]"}, // ç; F5; F1
+        {"\r", "[10]"},      {"\x1b[1;5C", "[0]"}, {"n", "[110]"},    // Enter; Ctrl+right
+        {"q", "[113]"},
+    };
+    for (const auto& tecla : teclas) {
+        ASSERT_TRUE(pty.espera("tecla? "));
+        ASSERT_TRUE(pty.espera_tecla());
+        pty.envia(tecla.envio);
+        ASSERT_TRUE(pty.espera(tecla.codigo)) << "after sending a key, saw: " << pty.tela();
+    }
+    ASSERT_TRUE(pty.espera("numero? "));
+    pty.envia("\n  \n2.5 e texto\n");
+    ASSERT_TRUE(pty.espera("[2.5]"));
+    EXPECT_EQ(pty.termina(), 0);
+    // No key was echoed and the terminal is as it was.
+    EXPECT_EQ(pty.tela().find("tecla? a"), std::string::npos);
+    EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
+    EXPECT_TRUE(pty.tela().ends_with(restauro));
+}
+
+TEST(ConsoleTerminal, EndOfInputAtANumberPromptEndsWithStatusOne) {
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(TECLA_PROVA, dir.caminho());
+    ASSERT_TRUE(pty.espera("tecla? "));
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia("q");
+    ASSERT_TRUE(pty.espera("numero? "));
+    pty.envia("\x04"); // Ctrl-D on an empty line: end of input
+    EXPECT_EQ(pty.termina(), 1);
+    EXPECT_TRUE(pty.tela().ends_with("numero? " + restauro));
+    EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
+}
+
+TEST(ConsoleTerminal, SignalDuringAKeyWaitRestoresTheTerminal) {
+    for (int sinal : {SIGINT, SIGTERM, SIGHUP}) {
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(TECLA_PROVA, dir.caminho());
+        ASSERT_TRUE(pty.espera("tecla? "));
+        ASSERT_TRUE(pty.espera_tecla());
+        pty.sinal(sinal);
+        EXPECT_EQ(pty.termina(), -1);
+        EXPECT_EQ(pty.sinal_final(), sinal);
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << "signal " << sinal;
+        if (sinal != SIGHUP) {
+            EXPECT_TRUE(pty.tela().ends_with(restauro)) << "signal " << sinal;
+        }
+    }
+}
+
+TEST(ConsoleTerminal, InterruptKeyEndsTheProgramLikeSigint) {
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(TECLA_PROVA, dir.caminho());
+    ASSERT_TRUE(pty.espera("tecla? "));
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia("\x03"); // Ctrl-C
+    EXPECT_EQ(pty.termina(), -1);
+    EXPECT_EQ(pty.sinal_final(), SIGINT);
+    EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
+    EXPECT_TRUE(pty.tela().ends_with(restauro));
+}
+
+TEST(ConsolePipes, KeysAreLinesAndNoControlSequenceIsWritten) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(TECLA_PROVA, "abc\n\nSim\nq\n\n\n7\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.tela, "tecla? [97]\ntecla? [10]\ntecla? [83]\ntecla? [113]\nnumero? [7]\n");
+}
+
+TEST(ConsolePipes, EndOfInputAtAKeyIsNeitherSNorS) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(TECLA_PROVA, "", dir.caminho());
+    EXPECT_EQ(r.status, 1); // then the number prompt meets the end of input
+    EXPECT_EQ(r.tela, "tecla? [-1]\nnumero? ");
+}
+
+TEST(ConsolePipes, AVeryLongLineIsOneEntry) {
+    teste::DiretorioTemporario dir;
+    const std::string longa =
+        "q\n" + std::string(100000, ' ') + "12" + std::string(5000, '9') + "\n3\n";
+    const auto r = teste::roda_com_pipes(TECLA_PROVA, longa, dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    // 12999...9 is beyond the float range: the value stays -1, and the next
+    // line is not read as a second entry.
+    EXPECT_EQ(r.tela, "tecla? [113]\nnumero? [-1]\n");
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The conversions behind the number prompt, line by line.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console.h"
+
+namespace {
+
+struct CasoInteiro {
+    const char* linha;
+    std::optional<short> esperado; // nullopt: the target keeps its value
+};
+
+TEST(NumberReader, ShortConversion) {
+    const CasoInteiro casos[] = {
+        {"3", 3},
+        {"  42 e mais texto", 42},
+        {"\t7\r", 7},
+        {"+7", 7},
+        {"-5", -5},
+        {"2.5", 2},
+        {"1 2", 1},
+        {"1e3", 1},
+        {"007", 7},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"32768", std::nullopt},
+        {"-32769", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"abc", std::nullopt},
+        {"x1", std::nullopt},
+        {"- 5", std::nullopt},
+        {"+-5", std::nullopt},
+        {"0x10", std::nullopt},
+        {".5", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& caso : casos) {
+        short alvo = 77;
+        const bool lido = console::converte(caso.linha, alvo);
+        EXPECT_EQ(lido, caso.esperado.has_value()) << '"' << caso.linha << '"';
+        EXPECT_EQ(alvo, caso.esperado.value_or(77)) << '"' << caso.linha << '"';
+    }
+}
+
+template <typename Real>
+struct CasoReal {
+    const char* linha;
+    std::optional<Real> esperado;
+};
+
+// Bit for bit, so that -0 and subnormals count.
+template <typename Real>
+bool mesmos_bits(Real a, Real b) {
+    if constexpr (sizeof(Real) == 4) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    } else {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    }
+}
+
+template <typename Real, size_t N>
+void confere(const CasoReal<Real> (&casos)[N]) {
+    for (const auto& caso : casos) {
+        Real alvo = 77;
+        const bool lido = console::converte(caso.linha, alvo);
+        EXPECT_EQ(lido, caso.esperado.has_value()) << '"' << caso.linha << '"';
+        EXPECT_TRUE(mesmos_bits(alvo, caso.esperado.value_or(Real{77})))
+            << '"' << caso.linha << "\" gave " << alvo;
+    }
+}
+
+TEST(NumberReader, FloatConversion) {
+    const CasoReal<float> casos[] = {
+        {"1", 1.0f},
+        {"   2.5 resto", 2.5f},
+        {"1,5", 1.0f},
+        {"0.1", 0.1f},
+        {".5", 0.5f},
+        {"-.5", -0.5f},
+        {"5.", 5.0f},
+        {"+0.25", 0.25f},
+        {"1e3", 1000.0f},
+        {"2E-1", 0.2f},
+        {"1e", 1.0f},
+        {"1e+", 1.0f},
+        {"3 4", 3.0f},
+        {"-2", -2.0f},
+        {"3.4e38", 3.4e38f},
+        {"3.5e38", std::nullopt},
+        {"1e39", std::nullopt},
+        {"-1e39", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1e-40", 1e-40f},
+        {"1e-50", 0.0f},
+        {"-1e-50", -0.0f},
+        {"1e-9999", 0.0f},
+        {"inf", std::nullopt},
+        {"-inf", std::nullopt},
+        {"infinity", std::nullopt},
+        {"nan", std::nullopt},
+        {"NAN", std::nullopt},
+        {"0x1p3", std::nullopt},
+        {"0X10", std::nullopt},
+        {"abc", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"e5", std::nullopt},
+        {"", std::nullopt},
+    };
+    confere(casos);
+}
+
+TEST(NumberReader, DoubleConversion) {
+    const CasoReal<double> casos[] = {
+        {"0.1", 0.1},
+        {"2", 2.0},
+        {"1,5", 1.0},
+        {"1e308", 1e308},
+        {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+        {"1e309", std::nullopt},
+        {"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
+        {"1e-400", 0.0},
+        {"3.5e38", 3.5e38},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"0x10", std::nullopt},
+        {"letras", std::nullopt},
+    };
+    confere(casos);
+}
+
+} // namespace

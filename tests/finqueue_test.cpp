@@ -1,0 +1,221 @@
+// M/M/1/K measures: the worked values digit for digit, the narrowing points,
+// and the stable form against the birth-death chain summed.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "medidas.h"
+
+namespace {
+
+std::string seis(float x) {
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%f", static_cast<double>(x));
+    return texto;
+}
+
+struct Medidas {
+    float u, p0, pk, rho, lambda_a, l, lq, w, wq;
+};
+
+Medidas calcula(float lambda, float mi, short k) {
+    Medidas m{};
+    acha_medidas(lambda, mi, k, m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq);
+    return m;
+}
+
+struct Linha {
+    float lambda, mi;
+    short k;
+    const char* esperado[9]; // u p0 pk rho lambda_a l lq w wq
+};
+
+TEST(FinqueueMeasures, WorkedValuesDigitForDigit) {
+    const Linha tabela[] = {
+        {1,
+         2,
+         3,
+         {"0.500000", "0.533333", "0.066667", "0.466667", "0.933333", "0.733333", "0.266667",
+          "0.785714", "0.285714"}},
+        {3,
+         2,
+         5,
+         {"1.500000", "0.048120", "0.365414", "0.951880", "1.903759", "3.577444", "2.625564",
+          "1.879147", "1.379147"}},
+        {2,
+         2,
+         4,
+         {"1.000000", "0.200000", "0.200000", "0.800000", "1.600000", "2.000000", "1.200000",
+          "1.250000", "0.750000"}},
+        {2,
+         2,
+         3,
+         {"1.000000", "0.250000", "0.250000", "0.750000", "1.500000", "1.500000", "0.750000",
+          "1.000000", "0.500000"}},
+        {1,
+         3,
+         1,
+         {"0.333333", "0.750000", "0.250000", "0.250000", "0.750000", "0.250000", "0.000000",
+          "0.333333", "0.000000"}},
+        {1,
+         2,
+         1000,
+         {"0.500000", "0.500000", "0.000000", "0.500000", "1.000000", "1.000000", "0.500000",
+          "1.000000", "0.500000"}},
+        {2,
+         1,
+         100,
+         {"2.000000", "0.000000", "0.500000", "1.000000", "1.000000", "99.000000", "98.000000",
+          "99.000000", "98.000000"}},
+        {7,
+         1,
+         9,
+         {"7.000000", "0.000000", "0.857143", "1.000000", "1.000000", "8.833334", "7.833334",
+          "8.833335", "7.833334"}},
+        // Equal rates with K = 1.
+        {3,
+         3,
+         1,
+         {"1.000000", "0.500000", "0.500000", "0.500000", "1.500000", "0.500000", "0.000000",
+          "0.333333", "0.000000"}},
+    };
+    for (const auto& linha : tabela) {
+        const Medidas m = calcula(linha.lambda, linha.mi, linha.k);
+        const float obtido[9] = {m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq};
+        const char* nomes[9] = {"u", "p0", "pk", "rho", "lambda_a", "l", "lq", "w", "wq"};
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(seis(obtido[i]), linha.esperado[i])
+                << nomes[i] << " for lambda=" << linha.lambda << " mi=" << linha.mi
+                << " k=" << linha.k;
+        }
+    }
+}
+
+TEST(FinqueueMeasures, NarrowedNumeratorAndDenominatorDecideTheLastDigit) {
+    // n and d are stored as floats before their quotient: 8.833334, where
+    // the quotient of the unnarrowed values would print 8.833333.
+    EXPECT_EQ(seis(acha_l(7, 1, 9, 7)), "8.833334");
+}
+
+TEST(FinqueueMeasures, RatesOneUlpApartTakeTheGeneralFormulas) {
+    const float mi = std::nextafter(1.0f, 2.0f);
+    const Medidas m = calcula(1.0f, mi, 4);
+    EXPECT_NE(m.u, 1.0f);
+    EXPECT_EQ(seis(m.p0), "0.200000");
+    EXPECT_EQ(seis(m.pk), "0.200000");
+    EXPECT_EQ(seis(m.l), "2.000000");
+}
+
+TEST(FinqueueMeasures, SingleCapacityLeavesATinyNegativeQueue) {
+    const Medidas m = calcula(1, 5, 1);
+    EXPECT_LT(m.lq, 0.0f);
+    EXPECT_NEAR(m.lq, -1.49e-8f, 0.01e-8f);
+    EXPECT_EQ(seis(m.lq), "-0.000000");
+    EXPECT_EQ(seis(m.wq), "-0.000000");
+    EXPECT_EQ(seis(m.w), "0.200000");
+}
+
+TEST(FinqueueMeasures, EqualRatesUseTheClosedValues) {
+    EXPECT_EQ(acha_p0(2, 2, 3, 1), 0.25f);
+    EXPECT_EQ(acha_pk(2, 2, 3, 1), 0.25f);
+    EXPECT_EQ(acha_l(2, 2, 3, 1), 1.5f);
+    // K = 32767: K + 1 must not wrap.
+    EXPECT_FLOAT_EQ(acha_p0(1, 1, 32767, 1), 1.0f / 32768);
+    EXPECT_EQ(acha_l(1, 1, 32767, 1), 16383.5f);
+}
+
+TEST(FinqueueMeasures, QuotientOutsideTheFloatRangeIsRefused) {
+    EXPECT_TRUE(razao_finita(1, 2));
+    EXPECT_TRUE(razao_finita(3e38f, 1));
+    EXPECT_FALSE(razao_finita(1e30f, 1e-30f));
+    EXPECT_FALSE(razao_finita(3e38f, 0.5f));
+}
+
+// The stationary distribution of the M/M/1/K birth-death chain, summed in
+// long double from weights scaled so that the largest is 1.
+Medidas cadeia(long double lambda, long double mi, int k) {
+    const long double u = lambda / mi;
+    std::vector<long double> peso(static_cast<size_t>(k) + 1);
+    if (u <= 1) {
+        peso[0] = 1;
+        for (int n = 1; n <= k; ++n) {
+            peso[n] = peso[n - 1] * u;
+        }
+    } else {
+        peso[k] = 1;
+        for (int n = k - 1; n >= 0; --n) {
+            peso[n] = peso[n + 1] / u;
+        }
+    }
+    long double soma = 0, abaixo_de_k = 0, numero = 0;
+    for (int n = 0; n <= k; ++n) {
+        soma += peso[n];
+        numero += n * peso[n];
+        if (n < k) {
+            abaixo_de_k += peso[n];
+        }
+    }
+    const long double p0 = peso[0] / soma, pk = peso[k] / soma, aceito = abaixo_de_k / soma;
+    const long double l = numero / soma, lq = l - (1 - p0), lambda_a = aceito * lambda;
+    return Medidas{static_cast<float>(u),
+                   static_cast<float>(p0),
+                   static_cast<float>(pk),
+                   static_cast<float>(aceito * u),
+                   static_cast<float>(lambda_a),
+                   static_cast<float>(l),
+                   static_cast<float>(lq),
+                   static_cast<float>(l / lambda_a),
+                   static_cast<float>(lq / lambda_a)};
+}
+
+// Right to the printed digits: within a unit of the sixth decimal, or a few
+// units in the last place of a float where six decimals exceed its precision.
+void perto(float obtido, float exato, const char* nome, float lambda, float mi, short k) {
+    ASSERT_TRUE(std::isfinite(obtido)) << nome;
+    const float folga = std::max(1e-6f, 4 * std::abs(exato) * 1.2e-7f);
+    EXPECT_NEAR(obtido, exato, folga)
+        << nome << " for lambda=" << lambda << " mi=" << mi << " k=" << k;
+}
+
+TEST(FinqueueMeasures, StableFormMatchesTheChainWhereTheFormulasOverflow) {
+    const struct {
+        float lambda, mi;
+        short k;
+    } entradas[] = {
+        {2, 1, 200},       {2, 1, 32767},    {1e8f, 1, 5},  {1e8f, 1, 32767},
+        {1.25f, 1, 32767}, {3e38f, 1, 1},    {1e20f, 2, 3}, {1.0078125f, 1, 32767},
+        {5, 4, 2000},      {33554432, 1, 1}, // u = 2^25
+    };
+    for (const auto& e : entradas) {
+        const Medidas m = calcula(e.lambda, e.mi, e.k);
+        const Medidas x = cadeia(e.lambda, e.mi, e.k);
+        perto(m.p0, x.p0, "p0", e.lambda, e.mi, e.k);
+        perto(m.pk, x.pk, "pk", e.lambda, e.mi, e.k);
+        perto(m.rho, x.rho, "rho", e.lambda, e.mi, e.k);
+        perto(m.lambda_a, x.lambda_a, "lambda_a", e.lambda, e.mi, e.k);
+        perto(m.l, x.l, "l", e.lambda, e.mi, e.k);
+        perto(m.lq, x.lq, "lq", e.lambda, e.mi, e.k);
+        perto(m.w, x.w, "w", e.lambda, e.mi, e.k);
+        perto(m.wq, x.wq, "wq", e.lambda, e.mi, e.k);
+    }
+}
+
+TEST(FinqueueMeasures, FormulasAgreeWithTheChainInsideTheirRange) {
+    const struct {
+        float lambda, mi;
+        short k;
+    } entradas[] = {{1, 2, 3}, {3, 2, 5}, {0.5f, 4, 50}, {2, 1, 100}, {1, 2, 32767}, {9, 10, 400}};
+    for (const auto& e : entradas) {
+        const Medidas m = calcula(e.lambda, e.mi, e.k);
+        const Medidas x = cadeia(e.lambda, e.mi, e.k);
+        perto(m.p0, x.p0, "p0", e.lambda, e.mi, e.k);
+        perto(m.rho, x.rho, "rho", e.lambda, e.mi, e.k);
+        perto(m.l, x.l, "l", e.lambda, e.mi, e.k);
+        perto(m.w, x.w, "w", e.lambda, e.mi, e.k);
+    }
+}
+
+} // namespace

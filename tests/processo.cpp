@@ -1,0 +1,268 @@
+#include "processo.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace teste {
+
+namespace {
+
+using relogio = std::chrono::steady_clock;
+
+int resta_ms(relogio::time_point limite) {
+    const auto resta =
+        std::chrono::duration_cast<std::chrono::milliseconds>(limite - relogio::now());
+    return resta.count() < 0 ? 0 : static_cast<int>(resta.count());
+}
+
+[[noreturn]] void executa(const std::string& programa, const std::string& diretorio) {
+    if (chdir(diretorio.c_str()) != 0) {
+        _exit(126);
+    }
+    execl(programa.c_str(), programa.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+void decodifica(int estado, int& status, int& sinal) {
+    if (WIFEXITED(estado)) {
+        status = WEXITSTATUS(estado);
+        sinal = 0;
+    } else if (WIFSIGNALED(estado)) {
+        status = -1;
+        sinal = WTERMSIG(estado);
+    }
+}
+
+} // namespace
+
+DiretorioTemporario::DiretorioTemporario() {
+    std::string modelo = (std::filesystem::temp_directory_path() / "filas-XXXXXX").string();
+    if (mkdtemp(modelo.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    caminho_ = modelo;
+}
+
+DiretorioTemporario::~DiretorioTemporario() {
+    std::error_code erro;
+    std::filesystem::remove_all(caminho_, erro);
+}
+
+std::string DiretorioTemporario::le(const std::string& nome) const {
+    std::ifstream arquivo(this->arquivo(nome), std::ios::binary);
+    std::ostringstream conteudo;
+    conteudo << arquivo.rdbuf();
+    return conteudo.str();
+}
+
+Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
+                        const std::string& diretorio) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+            close(fd);
+        }
+        executa(programa, diretorio);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    std::signal(SIGPIPE, SIG_IGN);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+    Execucao resultado;
+    size_t enviado = 0;
+    int escrita = in[1];
+    if (entrada.empty()) {
+        close(escrita);
+        escrita = -1;
+    }
+    bool saida_aberta = true, erro_aberto = true;
+    const auto limite = relogio::now() + std::chrono::seconds(60);
+    while ((saida_aberta || erro_aberto) && resta_ms(limite) > 0) {
+        pollfd pf[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {escrita, POLLOUT, 0}};
+        const int n = poll(pf, escrita >= 0 ? 3 : 2, resta_ms(limite));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        char bloco[65536];
+        for (int i = 0; i < 2; ++i) {
+            if (pf[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                const ssize_t lido = read(pf[i].fd, bloco, sizeof bloco);
+                if (lido > 0) {
+                    (i == 0 ? resultado.tela : resultado.erro)
+                        .append(bloco, static_cast<size_t>(lido));
+                } else if (lido == 0 || errno != EINTR) {
+                    (i == 0 ? saida_aberta : erro_aberto) = false;
+                }
+            }
+        }
+        if (escrita >= 0 && (pf[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t escrito =
+                write(escrita, entrada.data() + enviado, entrada.size() - enviado);
+            if (escrito > 0) {
+                enviado += static_cast<size_t>(escrito);
+            }
+            if (escrito < 0 && errno != EAGAIN && errno != EINTR) {
+                enviado = entrada.size(); // the program closed its input
+            }
+            if (enviado == entrada.size()) {
+                close(escrita);
+                escrita = -1;
+            }
+        }
+    }
+    if (escrita >= 0) {
+        close(escrita);
+    }
+    close(out[0]);
+    close(err[0]);
+    if (saida_aberta || erro_aberto) {
+        kill(pid, SIGKILL);
+    }
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    decodifica(estado, resultado.status, resultado.sinal);
+    return resultado;
+}
+
+SessaoPty::SessaoPty(const std::string& programa, const std::string& diretorio) {
+    winsize tamanho{};
+    tamanho.ws_row = 25;
+    tamanho.ws_col = 80;
+    pid_ = forkpty(&mestre_, nullptr, nullptr, &tamanho);
+    if (pid_ < 0) {
+        throw std::runtime_error("forkpty failed");
+    }
+    if (pid_ == 0) {
+        executa(programa, diretorio);
+    }
+    tcgetattr(mestre_, &modo_inicial_);
+}
+
+SessaoPty::~SessaoPty() {
+    if (!fim_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (mestre_ >= 0) {
+        close(mestre_);
+    }
+}
+
+bool SessaoPty::le_mais(int ms) {
+    pollfd pf{mestre_, POLLIN, 0};
+    const int n = poll(&pf, 1, ms);
+    if (n <= 0) {
+        return false;
+    }
+    char bloco[65536];
+    const ssize_t lido = read(mestre_, bloco, sizeof bloco);
+    if (lido <= 0) {
+        return false; // the slave side has closed: the program ended
+    }
+    tela_.append(bloco, static_cast<size_t>(lido));
+    return true;
+}
+
+bool SessaoPty::espera(const std::string& texto, int ms) {
+    const auto limite = relogio::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const size_t achado = tela_.find(texto, marca_);
+        if (achado != std::string::npos) {
+            marca_ = achado + texto.size();
+            return true;
+        }
+        if (resta_ms(limite) == 0 || !le_mais(resta_ms(limite))) {
+            return false;
+        }
+    }
+}
+
+bool SessaoPty::espera_tecla(int ms) {
+    const auto limite = relogio::now() + std::chrono::milliseconds(ms);
+    while (resta_ms(limite) > 0) {
+        if ((modo().c_lflag & ICANON) == 0) {
+            return true;
+        }
+        le_mais(5);
+    }
+    return false;
+}
+
+void SessaoPty::envia(const std::string& texto) {
+    size_t enviado = 0;
+    while (enviado < texto.size()) {
+        const ssize_t n = write(mestre_, texto.data() + enviado, texto.size() - enviado);
+        if (n < 0 && errno != EINTR) {
+            return;
+        }
+        if (n > 0) {
+            enviado += static_cast<size_t>(n);
+        }
+    }
+}
+
+void SessaoPty::sinal(int numero) {
+    kill(pid_, numero);
+}
+
+int SessaoPty::termina(int ms) {
+    const auto limite = relogio::now() + std::chrono::milliseconds(ms);
+    int estado = 0;
+    for (;;) {
+        while (le_mais(20)) {
+        }
+        const pid_t r = waitpid(pid_, &estado, WNOHANG);
+        if (r == pid_) {
+            break;
+        }
+        if (resta_ms(limite) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &estado, 0);
+            break;
+        }
+    }
+    while (le_mais(0)) {
+    }
+    fim_ = true;
+    int status = -1;
+    decodifica(estado, status, sinal_final_);
+    return status;
+}
+
+termios SessaoPty::modo() const {
+    termios atual{};
+    tcgetattr(mestre_, &atual);
+    return atual;
+}
+
+bool mesmo_modo(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+} // namespace teste

@@ -1,0 +1,91 @@
+// Runs a program end to end, through pipes or through a pseudo-terminal, in a
+// directory of the test's own.
+#pragma once
+
+#include <string>
+
+#include <sys/types.h>
+#include <termios.h>
+
+namespace teste {
+
+// A fresh directory under the system's temporary folder, removed with its
+// contents at the end of the test.
+class DiretorioTemporario {
+  public:
+    DiretorioTemporario();
+    ~DiretorioTemporario();
+    DiretorioTemporario(const DiretorioTemporario&) = delete;
+    DiretorioTemporario& operator=(const DiretorioTemporario&) = delete;
+
+    const std::string& caminho() const {
+        return caminho_;
+    }
+    std::string arquivo(const std::string& nome) const {
+        return caminho_ + "/" + nome;
+    }
+    // The whole content of a file in the directory ("" when it is missing).
+    std::string le(const std::string& nome) const;
+
+  private:
+    std::string caminho_;
+};
+
+struct Execucao {
+    std::string tela; // standard output
+    std::string erro; // standard error
+    int status = -1;  // exit status, or -1 when ended by a signal
+    int sinal = 0;    // the signal that ended it, or 0
+};
+
+// Runs the program with the given standard input (closed after it), standard
+// output and error captured, and waits for its end (at most 60 s).
+Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
+                        const std::string& diretorio);
+
+// A program running on the slave side of a pseudo-terminal.
+class SessaoPty {
+  public:
+    SessaoPty(const std::string& programa, const std::string& diretorio);
+    ~SessaoPty();
+    SessaoPty(const SessaoPty&) = delete;
+    SessaoPty& operator=(const SessaoPty&) = delete;
+
+    // Waits until the output after the last match contains the text; the
+    // next search starts after it. False on timeout or end of the program.
+    bool espera(const std::string& texto, int ms = 10000);
+    // Waits until the terminal is in the non-canonical mode of a key wait.
+    bool espera_tecla(int ms = 10000);
+    void envia(const std::string& texto);
+    void sinal(int numero);
+    // Waits for the end of the program and reads what is left of its output.
+    // Returns the exit status, or -1 when a signal ended it (see sinal_final).
+    int termina(int ms = 10000);
+    int sinal_final() const {
+        return sinal_final_;
+    }
+    const std::string& tela() const {
+        return tela_;
+    }
+    // The terminal's mode as the program sees it, and as it was at the start.
+    termios modo() const;
+    const termios& modo_inicial() const {
+        return modo_inicial_;
+    }
+
+  private:
+    bool le_mais(int ms);
+
+    pid_t pid_ = -1;
+    int mestre_ = -1;
+    bool fim_ = false;
+    int sinal_final_ = 0;
+    std::string tela_;
+    size_t marca_ = 0;
+    termios modo_inicial_{};
+};
+
+// Same terminal mode, as far as a program can change it.
+bool mesmo_modo(const termios& a, const termios& b);
+
+} // namespace teste
