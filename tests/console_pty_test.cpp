@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string restauro = "\x1b[0m\x1b[?25h";
+using teste::restauro;
 
 TEST(ConsoleTerminal, EachKeyIsReadWholeAndNothingIsLeftOver) {
     teste::DiretorioTemporario dir;

@@ -9,7 +9,8 @@
 
 namespace {
 
-const std::string restauro = "\x1b[0m\x1b[?25h";
+using teste::conta;
+using teste::restauro;
 
 // The report of a run with lambda 1, mi 2, K 3 and a second with 2, 2, 3.
 const std::string relatorio_dois = "\t\t\n"
@@ -54,14 +55,6 @@ const std::string continuar = "\n\n\n\tDeseja Continuar?\n\t(S)im         (N)ao"
 const std::string p_chegada = "\n\nTaxa de Chegada Media no Sistema de Fila: ";
 const std::string p_servico = "\nTaxa Media de Servico por Servidor: ";
 const std::string p_capacidade = "\nCapacidade Maxima do Sistema: ";
-
-size_t conta(const std::string& texto, const std::string& parte) {
-    size_t n = 0;
-    for (size_t i = texto.find(parte); i != std::string::npos; i = texto.find(parte, i + 1)) {
-        ++n;
-    }
-    return n;
-}
 
 TEST(FinqueuePipes, TwoRunsGiveThe37LineReport) {
     teste::DiretorioTemporario dir;

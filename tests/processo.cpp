@@ -265,4 +265,22 @@ bool mesmo_modo(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+size_t conta(const std::string& texto, const std::string& parte) {
+    size_t n = 0;
+    for (size_t i = texto.find(parte); i != std::string::npos; i = texto.find(parte, i + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+bool conversa(SessaoPty& pty, const std::vector<Passo>& passos) {
+    for (const auto& passo : passos) {
+        if (!pty.espera(passo.espera) || (passo.tecla && !pty.espera_tecla())) {
+            return false;
+        }
+        pty.envia(passo.envia);
+    }
+    return true;
+}
+
 } // namespace teste

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 #include <termios.h>
@@ -87,5 +88,23 @@ class SessaoPty {
 
 // Same terminal mode, as far as a program can change it.
 bool mesmo_modo(const termios& a, const termios& b);
+
+// What a program writes to a terminal at its end: colours reset, cursor shown.
+inline const std::string restauro = "\x1b[0m\x1b[?25h";
+
+// How many times the part occurs in the text.
+size_t conta(const std::string& texto, const std::string& parte);
+
+// One step of a terminal dialogue: wait for the text, then send the answer;
+// a key answer also waits for the terminal's key mode first.
+struct Passo {
+    std::string espera;
+    std::string envia;
+    bool tecla = false;
+};
+
+// Plays the steps in order; false, with the screen so far in the failure
+// message of the caller, when a text does not come.
+bool conversa(SessaoPty& pty, const std::vector<Passo>& passos);
 
 } // namespace teste

@@ -1,0 +1,90 @@
+// multiqueue: the M/M/c calculator. Each run asks for the arrival rate, the
+// service rate of one server and the number of servers, shows the measures
+// and appends entries and results to fila.out.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "console.h"
+#include "medidas.h"
+
+namespace {
+
+// One result line on the screen and in the report; a value without a finite
+// number shows the word "infinito".
+void linha(std::FILE* fptr, const char* rotulo, float valor, bool finito) {
+    if (finito && std::isfinite(valor)) {
+        console::tela_e_relatorio(fptr, "%s%lf", rotulo, static_cast<double>(valor));
+    } else {
+        console::tela_e_relatorio(fptr, "%sinfinito", rotulo);
+    }
+}
+
+} // namespace
+
+int main() {
+    long long total = 1;
+    char resposta;
+    // An entry with no value yet counts as not positive.
+    float lambda = 0;
+    float mi = 0;
+    short c = 0;
+
+    std::FILE* fptr = std::fopen("fila.out", "w");
+    if (fptr == nullptr) {
+        std::fprintf(stderr, "multiqueue: nao foi possivel criar fila.out: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    console::_setcursortype(0);
+    std::fprintf(fptr, "\n\t\tTeoria das Filas");
+
+    do {
+        console::clrscr();
+        std::printf("\n\n\n\t\tSimulacao %lld", total);
+        std::fprintf(fptr, "\n\n\nSimulacao %lld", total);
+
+        do {
+            console::le_numero("\n\n\tTaxa de Chegada Media:  ", lambda);
+        } while (!(lambda > 0));
+        std::fprintf(fptr, "\n\n\tTaxa de Chegada Media: %f", static_cast<double>(lambda));
+        do {
+            console::le_numero("\n\tTaxa de Servico:  ", mi);
+        } while (!(mi > 0));
+        std::fprintf(fptr, "\n\tTaxa de Servico: %f", static_cast<double>(mi));
+        do {
+            console::le_numero("\n\tNumero de Servidores:  ", c);
+        } while (c <= 0);
+        std::fprintf(fptr, "\n\tNumero de Servidores: %d", c);
+
+        float rho, po = 0, bigc = 1, lq = 0, wq = 0, piq = 0;
+        // Without a steady state (rho >= 1) the queue grows without bound.
+        const bool estavel = acha_medidas(lambda, mi, c, rho, po, bigc, lq, wq, piq);
+
+        console::clrscr();
+        std::fprintf(fptr, "\n\n");
+        console::tela_e_relatorio(fptr, "\n\t\t\tAnalise dos Resultados da Simulacao %lld", total);
+        linha(fptr, "\n\n\t(1) Taxa de Servico: ", rho, true);
+        linha(fptr, "\n\t(2) Probabilidade do Servidor Ocupado: ", po, true);
+        linha(fptr, "\n\t(3) Probabilidade de Cliente Novo Esperar: ", bigc, true);
+        linha(fptr, "\n\t(4) Numero Esperado de Clientes na Fila: ", lq, estavel);
+        linha(fptr, "\n\t(5) Tempo Estimado de Espera para Cliente na Fila: ", wq, estavel);
+        linha(fptr, "\n\t(6) Tempo dos 10% Superiores: ", piq, estavel);
+        if (!estavel) {
+            console::tela_e_relatorio(
+                fptr, "\n\n\tSistema instavel (rho >= 1): a fila cresce sem limite");
+        }
+        ++total;
+
+        std::printf("\n\n\tDeseja Continuar?");
+        std::printf("\n\n\t\t(S)        (N)\n");
+        resposta = static_cast<char>(console::getch());
+        console::descarta_entrada();
+    } while (resposta == 'S' || resposta == 's');
+
+    // A write that failed on the way, or the close itself, gives status 255.
+    const bool escrita_falhou = std::ferror(fptr) != 0;
+    const bool fechamento_falhou = std::fclose(fptr) != 0;
+    return escrita_falhou || fechamento_falhou ? 255 : 0;
+}

@@ -1,0 +1,166 @@
+// M/M/c measures: the worked values digit for digit, the float factorial,
+// and the stable method against the birth-death chain summed.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "medidas.h"
+
+namespace {
+
+std::string seis(float x) {
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%f", static_cast<double>(x));
+    return texto;
+}
+
+TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
+    const struct {
+        float lambda, mi;
+        short c;
+        const char* esperado[6]; // rho po bigc lq wq piq
+    } tabela[] = {
+        {3, 2, 2, {"0.750000", "0.142857", "0.642857", "1.928572", "0.642857", "1.860752"}},
+        {1, 3, 2, {"0.166667", "0.714286", "0.047619", "0.009524", "0.009524", "0.000000"}},
+        {10, 3, 4, {"0.833333", "0.021310", "0.657722", "3.288608", "0.328861", "0.941806"}},
+        {0.5f, 1, 1, {"0.500000", "0.500000", "0.500000", "0.500000", "1.000000", "3.218876"}},
+    };
+    for (const auto& linha : tabela) {
+        float rho, po, bigc, lq, wq, piq;
+        ASSERT_TRUE(acha_medidas(linha.lambda, linha.mi, linha.c, rho, po, bigc, lq, wq, piq));
+        const float obtido[6] = {rho, po, bigc, lq, wq, piq};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(seis(obtido[i]), linha.esperado[i])
+                << "measure " << i << " for " << linha.lambda << ", " << linha.mi << ", "
+                << linha.c;
+        }
+    }
+}
+
+TEST(MultiqueueMeasures, NegativeTenPercentTimeIsClampedToZero) {
+    const float rho = find_rho(1, 3, 2);
+    const float po = find_op(1, 3, 2, rho);
+    const float bigc = find_bigc(1, 3, 2, rho, po);
+    EXPECT_EQ(seis(find_piq(3, 2, rho, bigc)), "-0.148387");
+    float r, p, b, lq, wq, piq = -1;
+    ASSERT_TRUE(acha_medidas(1, 3, 2, r, p, b, lq, wq, piq));
+    EXPECT_EQ(piq, 0.0f);
+}
+
+TEST(MultiqueueMeasures, FactorialIsAChainOfFloatProducts) {
+    EXPECT_EQ(fatorial(0), 1.0f);
+    EXPECT_EQ(fatorial(-4), 1.0f);
+    EXPECT_EQ(fatorial(13), 6227020800.0f);
+    EXPECT_EQ(fatorial(15), 1307674279936.0f);
+    EXPECT_NE(fatorial(15), static_cast<float>(1307674368000.0));
+    EXPECT_TRUE(std::isfinite(fatorial(34)));
+    EXPECT_TRUE(std::isinf(fatorial(35)));
+    EXPECT_TRUE(std::isinf(fatorial(32767)));
+}
+
+TEST(MultiqueueMeasures, NoSteadyStateFromRhoOne) {
+    for (const auto& e : {std::array<float, 3>{2, 1, 2}, std::array<float, 3>{3, 1, 2},
+                          std::array<float, 3>{3e38f, 1e-38f, 1}}) {
+        float rho, po, bigc, lq, wq, piq;
+        EXPECT_FALSE(
+            acha_medidas(e[0], e[1], static_cast<short>(e[2]), rho, po, bigc, lq, wq, piq));
+        EXPECT_GE(rho, 1.0f);
+    }
+}
+
+struct Exato {
+    long double po, bigc, lq, wq, piq;
+};
+
+// The stationary distribution of the M/M/c chain: weights a^n / n! up to c,
+// then a geometric tail in rho, summed from their logarithms until the tail
+// is negligible.
+Exato cadeia(long double lambda, long double mi, int c) {
+    const long double a = lambda / mi, rho = a / c;
+    const int ultimo = c + static_cast<int>(std::ceil(80 / -std::log(rho)));
+    auto log_peso = [&](int n) {
+        return n <= c ? n * std::log(a) - std::lgamma(static_cast<long double>(n) + 1)
+                      : c * std::log(a) - std::lgamma(static_cast<long double>(c) + 1) +
+                            (n - c) * std::log(rho);
+    };
+    long double maximo = log_peso(0);
+    for (int n = 1; n <= ultimo; ++n) {
+        maximo = std::max(maximo, log_peso(n));
+    }
+    long double soma = 0, espera = 0, fila = 0;
+    for (int n = 0; n <= ultimo; ++n) {
+        const long double p = std::exp(log_peso(n) - maximo);
+        soma += p;
+        if (n >= c) {
+            espera += p;
+            fila += (n - c) * p;
+        }
+    }
+    Exato x;
+    x.po = std::exp(log_peso(0) - maximo) / soma;
+    x.bigc = espera / soma;
+    x.lq = fila / soma;
+    x.wq = x.lq / lambda;
+    x.piq = std::max(0.0L, std::log(10 * x.bigc) / (c * mi - lambda));
+    return x;
+}
+
+void perto(float obtido, long double exato, const char* nome, float lambda, float mi, short c) {
+    ASSERT_TRUE(std::isfinite(obtido)) << nome;
+    const long double folga = std::max(1e-12L, 4e-6L * std::fabs(exato));
+    EXPECT_NEAR(obtido, static_cast<double>(exato), static_cast<double>(folga))
+        << nome << " for lambda=" << lambda << " mi=" << mi << " c=" << c;
+}
+
+TEST(MultiqueueMeasures, StableMethodMatchesTheChain) {
+    const struct {
+        float lambda, mi;
+        short c;
+    } entradas[] = {
+        {45, 1, 50},   {950, 1, 1000},  {30000, 1, 32767}, {32000, 1, 32767},
+        {1, 1, 32767}, {0.001f, 1, 40}, {35, 1, 36},       {7, 0.25f, 35},
+        {99, 1, 100},  {3, 2, 2},       {10, 3, 4},        {33, 1, 34},
+    };
+    for (const auto& e : entradas) {
+        float rho, po, bigc, lq, wq, piq;
+        ASSERT_TRUE(acha_medidas(e.lambda, e.mi, e.c, rho, po, bigc, lq, wq, piq));
+        const Exato x = cadeia(e.lambda, e.mi, e.c);
+        perto(po, x.po, "po", e.lambda, e.mi, e.c);
+        perto(bigc, x.bigc, "bigc", e.lambda, e.mi, e.c);
+        perto(lq, x.lq, "lq", e.lambda, e.mi, e.c);
+        perto(wq, x.wq, "wq", e.lambda, e.mi, e.c);
+        EXPECT_NEAR(piq, static_cast<double>(x.piq), 1e-5 * std::max(1.0L, x.piq))
+            << "piq for " << e.lambda << ", " << e.mi << ", " << e.c;
+    }
+}
+
+TEST(MultiqueueMeasures, StableMethodAgreesWithTheFormulasWhereBothApply) {
+    for (short c : {1, 2, 5, 10, 20, 34}) {
+        for (float carga : {0.05f, 0.5f, 0.9f, 0.99f}) {
+            const float lambda = carga * c, mi = 1;
+            const float rho = find_rho(lambda, mi, c);
+            const float po = find_op(lambda, mi, c, rho);
+            const float bigc = find_bigc(lambda, mi, c, rho, po);
+            EXPECT_NEAR(find_op_estavel(lambda, mi, c, rho), po, 8e-7 * po) << c << ", " << carga;
+            EXPECT_NEAR(find_bigc_estavel(lambda, mi, c, rho), bigc, 8e-7 * bigc)
+                << c << ", " << carga;
+        }
+    }
+}
+
+TEST(MultiqueueMeasures, TinyTrafficGivesAnEmptySystem) {
+    float rho, po, bigc, lq, wq, piq;
+    ASSERT_TRUE(acha_medidas(1e-30f, 1, 100, rho, po, bigc, lq, wq, piq));
+    EXPECT_EQ(po, 1.0f);
+    EXPECT_EQ(bigc, 0.0f);
+    EXPECT_EQ(piq, 0.0f);
+    ASSERT_TRUE(acha_medidas(1e-30f, 1, 20, rho, po, bigc, lq, wq, piq));
+    EXPECT_EQ(po, 1.0f);
+    EXPECT_EQ(seis(bigc), "0.000000");
+}
+
+} // namespace
