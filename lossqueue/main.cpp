@@ -1,0 +1,81 @@
+// lossqueue: the M/M/c/c loss-system calculator. Each run asks for the two
+// rates and the number of servers, shows the measures and appends entries and
+// results to fila2.out.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "console.h"
+#include "medidas.h"
+
+namespace {
+
+std::FILE* fptr = nullptr;
+
+void resultado(double u, double p0, double bigb, double lambda_a, double l, double w, double rho,
+               long long simul) {
+    console::clrscr();
+    console::tela_e_relatorio(fptr, "\n\n\t\tResultado da Simulacao #%lld", simul);
+    console::tela_e_relatorio(fptr, "\n\nIntensidade do Trafico: %lf", u);
+    console::tela_e_relatorio(fptr, "\nUtizacao do Servidor: %lf", rho);
+    console::tela_e_relatorio(fptr, "\nProbabilidade dos Servidores estarem Ociosos: %lf", p0);
+    console::tela_e_relatorio(fptr, "\nProbabilidade de Todos os Servidores estarem Ocupados: %lf",
+                              bigb);
+    console::tela_e_relatorio(fptr, "\nTaxa de Chegada dentro do Sistema: %lf", lambda_a);
+    console::tela_e_relatorio(fptr, "\nNumero Medio de Clientes no Sistema: %lf", l);
+    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera no Sistema: %lf", w);
+}
+
+} // namespace
+
+int main() {
+    char resp = 's';
+    long long simul = 1;
+    // An entry with no value yet counts as not positive.
+    double lambda = 0;
+    double mi = 0;
+    short c = 0;
+
+    fptr = std::fopen("fila2.out", "w");
+    if (fptr == nullptr) {
+        std::fprintf(stderr, "lossqueue: nao foi possivel criar fila2.out: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+
+    while (resp == 's' || resp == 'S') {
+        console::clrscr();
+        std::printf("\n\tSimulacao #%lld", simul);
+        std::fprintf(fptr, "\n\n\tSimulacao #%lld", simul);
+
+        do {
+            console::le_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda);
+        } while (!(lambda > 0));
+        std::fprintf(fptr, "\n\nTaxa de Chegada Media no Sistema de Fila: %lf", lambda);
+        // A service rate that makes lambda / mi overflow is asked again too.
+        do {
+            console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
+        } while (!(mi > 0) || !razao_finita(lambda, mi));
+        std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %lf", mi);
+        do {
+            console::le_numero("\nNumero de Servidores e Capacidade do Sistema: ", c);
+        } while (c <= 0);
+        std::fprintf(fptr, "\nNumero de Servidores e Capacidade do Sistema: %d", c);
+
+        double u, s, p0, bigb, lambda_a, l, w, rho;
+        float n;
+        acha_medidas(lambda, mi, c, u, s, p0, n, bigb, lambda_a, l, w, rho);
+        resultado(u, p0, bigb, lambda_a, l, w, rho, simul);
+        ++simul;
+
+        std::printf("\n\n\n\tDeseja Continuar?");
+        std::printf("\n\t(S)im         (N)ao");
+        resp = static_cast<char>(console::getch());
+        console::descarta_entrada();
+    }
+
+    // A write that failed on the way, or the close itself, gives status 255.
+    const bool escrita_falhou = std::ferror(fptr) != 0;
+    const bool fechamento_falhou = std::fclose(fptr) != 0;
+    return escrita_falhou || fechamento_falhou ? 255 : 0;
+}

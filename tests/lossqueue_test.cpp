@@ -1,0 +1,207 @@
+// M/M/c/c measures: the worked values digit for digit, the float rounding of
+// n, and the stable method against the birth-death chain summed.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "medidas.h"
+
+namespace {
+
+std::string seis(double x) {
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "%lf", x);
+    return texto;
+}
+
+struct Medidas {
+    double u, s, p0;
+    float n;
+    double bigb, lambda_a, l, w, rho;
+};
+
+Medidas calcula(double lambda, double mi, short c) {
+    Medidas m{};
+    acha_medidas(lambda, mi, c, m.u, m.s, m.p0, m.n, m.bigb, m.lambda_a, m.l, m.w, m.rho);
+    return m;
+}
+
+TEST(LossqueueMeasures, WorkedValuesDigitForDigit) {
+    const struct {
+        double lambda, mi;
+        short c;
+        const char* esperado[7]; // u rho p0 bigb lambda_a l w; nullptr: not given
+    } tabela[] = {
+        {2,
+         1,
+         3,
+         {"2.000000", "0.526316", "0.157895", "0.210526", "1.578947", "1.578947", "1.000000"}},
+        {1,
+         1,
+         1,
+         {"1.000000", "0.500000", "0.500000", "0.500000", "0.500000", "0.500000", "1.000000"}},
+        {10,
+         1,
+         10,
+         {"10.000000", "0.785418", "0.000078", "0.214582", "7.854177", "7.854177", "1.000000"}},
+        {7,
+         1,
+         5,
+         {"7.000000", "0.805393", nullptr, "0.424720", "4.026963", "4.026963", "1.000000"}},
+        {14,
+         3,
+         1,
+         {"4.666667", "0.823530", nullptr, "0.823529", "2.470589", "0.823530", "0.333333"}},
+        {0.001,
+         1,
+         5,
+         {"0.001000", "0.000200", "0.999000", "0.000000", "0.001000", "0.001000", "1.000000"}},
+        {0.5,
+         1,
+         30,
+         {"0.500000", "0.016667", "0.606531", "0.000000", "0.500000", "0.500000", "1.000000"}},
+        {100,
+         1,
+         170,
+         {"100.000000", "0.588235", "0.000000", "0.000000", "100.000000", "100.000000",
+          "1.000000"}},
+    };
+    for (const auto& linha : tabela) {
+        const Medidas m = calcula(linha.lambda, linha.mi, linha.c);
+        const double obtido[7] = {m.u, m.rho, m.p0, m.bigb, m.lambda_a, m.l, m.w};
+        for (int i = 0; i < 7; ++i) {
+            if (linha.esperado[i] != nullptr) {
+                EXPECT_EQ(seis(obtido[i]), linha.esperado[i])
+                    << "measure " << i << " for " << linha.lambda << ", " << linha.mi << ", "
+                    << linha.c;
+            }
+        }
+    }
+}
+
+TEST(LossqueueMeasures, SinglePrecisionOfNShowsInTheLastDigit) {
+    const Medidas m = calcula(7, 1, 5);
+    // The same quotient without the float rounding of n prints otherwise.
+    const double sem_float = std::pow(7.0, 5) / 120 / m.s;
+    EXPECT_EQ(seis(sem_float), "0.424719");
+    EXPECT_EQ(seis(m.bigb), "0.424720");
+    EXPECT_EQ(m.n, static_cast<float>(std::pow(7.0L, 5) / 120));
+    // With one server n is u rounded to float, and s = 1 + u.
+    const Medidas um = calcula(14, 3, 1);
+    EXPECT_EQ(um.n, static_cast<float>(14.0 / 3));
+    EXPECT_EQ(um.s, 1 + 14.0 / 3);
+}
+
+TEST(LossqueueMeasures, SubnormalNAndPowersBeyondTheDoubleRange) {
+    EXPECT_EQ(std::fpclassify(calcula(0.5, 1, 30).n), FP_SUBNORMAL);
+    const Medidas m = calcula(100, 1, 170);
+    EXPECT_TRUE(std::isfinite(m.n));
+    EXPECT_NEAR(m.n, 1.38e33f, 0.01e33f);
+}
+
+TEST(LossqueueMeasures, FactorialAndSum) {
+    EXPECT_EQ(fatorial(0), 1.0);
+    EXPECT_EQ(fatorial(-3), 1.0);
+    EXPECT_EQ(fatorial(5), 120.0);
+    EXPECT_NEAR(fatorial(170) / 7.257415615307994e306, 1.0, 1e-14);
+    EXPECT_TRUE(std::isinf(fatorial(171)));
+    EXPECT_EQ(acha_s(0, 3.5), 1.0);
+    EXPECT_EQ(acha_s(0, 1e300), 1.0);
+    EXPECT_DOUBLE_EQ(acha_s(3, 2), 19.0 / 3);
+    EXPECT_EQ(acha_s(-1, 2), 0.0);
+}
+
+TEST(LossqueueMeasures, QuotientOutsideTheDoubleRangeIsRefused) {
+    EXPECT_TRUE(razao_finita(1e300, 1e-5));
+    EXPECT_FALSE(razao_finita(1e300, 1e-10));
+}
+
+struct Exato {
+    long double p0, bigb, lambda_a, l, w, rho;
+};
+
+// The stationary distribution of the M/M/c/c chain, weights u^n / n! for
+// n = 0..c, summed from their logarithms.
+Exato cadeia(long double lambda, long double mi, int c) {
+    const long double u = lambda / mi;
+    auto log_peso = [&](int n) {
+        return n * std::log(u) - std::lgamma(static_cast<long double>(n) + 1);
+    };
+    long double maximo = log_peso(0);
+    for (int n = 1; n <= c; ++n) {
+        maximo = std::max(maximo, log_peso(n));
+    }
+    long double soma = 0, numero = 0;
+    for (int n = 0; n <= c; ++n) {
+        const long double p = std::exp(log_peso(n) - maximo);
+        soma += p;
+        numero += n * p;
+    }
+    Exato x;
+    x.p0 = std::exp(log_peso(0) - maximo) / soma;
+    x.bigb = std::exp(log_peso(c) - maximo) / soma;
+    x.l = numero / soma;
+    x.lambda_a = x.l * mi;
+    x.w = x.l / x.lambda_a;
+    x.rho = x.l / c;
+    return x;
+}
+
+void perto(double obtido, long double exato, const char* nome, double lambda, double mi, short c) {
+    ASSERT_TRUE(std::isfinite(obtido)) << nome;
+    const long double folga = std::max(1e-300L, 1e-9L * std::fabs(exato));
+    EXPECT_NEAR(obtido, static_cast<double>(exato), static_cast<double>(folga))
+        << nome << " for lambda=" << lambda << " mi=" << mi << " c=" << c;
+}
+
+TEST(LossqueueMeasures, StableMethodMatchesTheChain) {
+    const struct {
+        double lambda, mi;
+        short c;
+    } entradas[] = {
+        {150, 1, 171}, {950, 1, 1000}, {30000, 1, 32767}, {1, 1, 32767},   {1000, 1, 20},
+        {100, 1, 70},  {1e8, 1, 5},    {1e9, 2, 1},       {0.001, 1, 300}, {40000, 1, 32767},
+    };
+    for (const auto& e : entradas) {
+        const Medidas m = calcula(e.lambda, e.mi, e.c);
+        const Exato x = cadeia(e.lambda, e.mi, e.c);
+        perto(m.p0, x.p0, "p0", e.lambda, e.mi, e.c);
+        perto(m.bigb, x.bigb, "bigb", e.lambda, e.mi, e.c);
+        perto(m.lambda_a, x.lambda_a, "lambda_a", e.lambda, e.mi, e.c);
+        perto(m.l, x.l, "l", e.lambda, e.mi, e.c);
+        perto(m.w, x.w, "w", e.lambda, e.mi, e.c);
+        perto(m.rho, x.rho, "rho", e.lambda, e.mi, e.c);
+    }
+}
+
+TEST(LossqueueMeasures, HugeTrafficKeepsLambdaAPositive) {
+    // Here the float rounding of n would make bigb 1 or more.
+    for (const double u : {3e7, 1e12, 1e300}) {
+        const Medidas m = calcula(u, 1, 1);
+        EXPECT_GT(m.lambda_a, 0);
+        EXPECT_NEAR(m.lambda_a, 1.0, 1e-6) << u;
+        EXPECT_EQ(seis(m.w), "1.000000") << u;
+        EXPECT_EQ(seis(m.bigb), "1.000000") << u;
+    }
+}
+
+TEST(LossqueueMeasures, StableMethodAgreesWithTheFormulasWhereBothApply) {
+    for (short c : {1, 2, 5, 10, 50, 170}) {
+        for (double carga : {0.01, 0.5, 1.0, 2.0}) {
+            const double lambda = carga * c;
+            const Medidas m = calcula(lambda, 1, c);
+            double p0, bigb, lambda_a, l, w, rho;
+            medidas_estaveis(lambda, m.u, c, p0, bigb, lambda_a, l, w, rho);
+            // bigb carries the float rounding of n, seven digits or so.
+            EXPECT_NEAR(bigb, m.bigb, 1e-7 * m.bigb + 1e-38) << c << ", " << carga;
+            EXPECT_NEAR(p0, m.p0, 1e-12 * m.p0) << c << ", " << carga;
+            EXPECT_NEAR(l, m.l, 1e-7 * m.l) << c << ", " << carga;
+            EXPECT_NEAR(w, m.w, 1e-12) << c << ", " << carga;
+        }
+    }
+}
+
+} // namespace
