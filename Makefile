@@ -19,7 +19,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure --parallel $(JOBS)
 
 bench: build
-	bash bench/tracequeue.sh $(BUILD)/tracequeue/tracequeue
+	bash bench/tracequeue.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -30,6 +31,14 @@ namespace {
 constexpr int sgr_da_cor[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 
 constexpr char restaura_tela[] = "\x1b[0m\x1b[?25h";
+
+// Buffer of the screen and report streams: nothing is flushed per line; both
+// are flushed before every read.
+constexpr size_t tamanho_buffer = 1 << 16;
+
+// Standard output is fully buffered, also on a terminal, from the start.
+[[maybe_unused]] const bool buffer_da_tela =
+    std::setvbuf(stdout, nullptr, _IOFBF, tamanho_buffer) == 0;
 
 // Milliseconds to wait for the rest of a key that sends several bytes.
 constexpr int espera_sequencia_ms = 50;
@@ -360,6 +369,11 @@ bool converte(std::string_view linha, double& alvo) {
     return converte_real(linha, alvo);
 }
 
+void tela_e_relatorio(std::FILE* relatorio, std::string_view texto) {
+    std::fwrite(texto.data(), 1, texto.size(), stdout);
+    std::fwrite(texto.data(), 1, texto.size(), relatorio);
+}
+
 void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...) {
     char curto[512];
     std::va_list args;
@@ -368,20 +382,32 @@ void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...) {
     va_copy(copia, args);
     const int tamanho = std::vsnprintf(curto, sizeof curto, formato, args);
     va_end(args);
-    if (tamanho < 0) {
-        va_end(copia);
-        return;
-    }
-    const char* texto = curto;
-    std::string longo;
-    if (static_cast<size_t>(tamanho) >= sizeof curto) {
-        longo.resize(static_cast<size_t>(tamanho) + 1);
+    if (tamanho >= 0 && static_cast<size_t>(tamanho) < sizeof curto) {
+        tela_e_relatorio(relatorio, std::string_view(curto, static_cast<size_t>(tamanho)));
+    } else if (tamanho >= 0) {
+        std::string longo(static_cast<size_t>(tamanho) + 1, '\0');
         std::vsnprintf(longo.data(), longo.size(), formato, copia);
-        texto = longo.data();
+        longo.pop_back();
+        tela_e_relatorio(relatorio, longo);
     }
     va_end(copia);
-    std::fwrite(texto, 1, static_cast<size_t>(tamanho), stdout);
-    std::fwrite(texto, 1, static_cast<size_t>(tamanho), relatorio);
+}
+
+std::FILE* cria_relatorio(const char* programa, const char* nome) {
+    std::FILE* relatorio = std::fopen(nome, "w");
+    if (relatorio == nullptr) {
+        std::fprintf(stderr, "%s: nao foi possivel criar %s: %s\n", programa, nome,
+                     std::strerror(errno));
+        return nullptr;
+    }
+    std::setvbuf(relatorio, nullptr, _IOFBF, tamanho_buffer);
+    return relatorio;
+}
+
+int fecha_relatorio(std::FILE* relatorio) {
+    const bool escrita_falhou = std::ferror(relatorio) != 0;
+    const bool fechamento_falhou = std::fclose(relatorio) != 0;
+    return escrita_falhou || fechamento_falhou ? 255 : 0;
 }
 
 void le_numero(const char* prompt, short& alvo) {

@@ -31,9 +31,20 @@ int getch();
 // Drops the input already typed on a terminal; nothing otherwise.
 void descarta_entrada();
 
+// Writes the text first to the screen, then to the report.
+void tela_e_relatorio(std::FILE* relatorio, std::string_view texto);
+
 // Formats the text once and writes it first to the screen, then to the report.
 void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...)
     __attribute__((format(printf, 2, 3)));
+
+// Creates (or empties) the program's report in the current directory. When
+// that fails, writes "programa: nao foi possivel criar nome: reason" to
+// standard error and returns nullptr.
+std::FILE* cria_relatorio(const char* programa, const char* nome);
+
+// Closes the report: 0 when every write and the close succeeded, else 255.
+int fecha_relatorio(std::FILE* relatorio);
 
 // Number prompt: writes the prompt, flushes every output stream, skips blank
 // lines and takes the first number of the next line; the rest of the line is

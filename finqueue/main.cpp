@@ -1,8 +1,6 @@
 // finqueue: the M/M/1/K calculator. Each run asks for the two rates and the
 // capacity, shows the measures and appends entries and results to fila1.out.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "console.h"
 #include "medidas.h"
@@ -43,10 +41,8 @@ int main() {
     float mi = 0;
     short k = 0;
 
-    fptr = std::fopen("fila1.out", "w");
+    fptr = console::cria_relatorio("finqueue", "fila1.out");
     if (fptr == nullptr) {
-        std::fprintf(stderr, "finqueue: nao foi possivel criar fila1.out: %s\n",
-                     std::strerror(errno));
         return 1;
     }
     console::_setcursortype(0);
@@ -85,7 +81,5 @@ int main() {
     }
 
     // A write that failed on the way, or the close itself, gives status 255.
-    const bool escrita_falhou = std::ferror(fptr) != 0;
-    const bool fechamento_falhou = std::fclose(fptr) != 0;
-    return escrita_falhou || fechamento_falhou ? 255 : 0;
+    return console::fecha_relatorio(fptr);
 }

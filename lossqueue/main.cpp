@@ -1,9 +1,7 @@
 // lossqueue: the M/M/c/c loss-system calculator. Each run asks for the two
 // rates and the number of servers, shows the measures and appends entries and
 // results to fila2.out.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "console.h"
 #include "medidas.h"
@@ -36,10 +34,8 @@ int main() {
     double mi = 0;
     short c = 0;
 
-    fptr = std::fopen("fila2.out", "w");
+    fptr = console::cria_relatorio("lossqueue", "fila2.out");
     if (fptr == nullptr) {
-        std::fprintf(stderr, "lossqueue: nao foi possivel criar fila2.out: %s\n",
-                     std::strerror(errno));
         return 1;
     }
 
@@ -75,7 +71,5 @@ int main() {
     }
 
     // A write that failed on the way, or the close itself, gives status 255.
-    const bool escrita_falhou = std::ferror(fptr) != 0;
-    const bool fechamento_falhou = std::fclose(fptr) != 0;
-    return escrita_falhou || fechamento_falhou ? 255 : 0;
+    return console::fecha_relatorio(fptr);
 }

@@ -1,10 +1,8 @@
 // multiqueue: the M/M/c calculator. Each run asks for the arrival rate, the
 // service rate of one server and the number of servers, shows the measures
 // and appends entries and results to fila.out.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "console.h"
 #include "medidas.h"
@@ -31,10 +29,8 @@ int main() {
     float mi = 0;
     short c = 0;
 
-    std::FILE* fptr = std::fopen("fila.out", "w");
+    std::FILE* fptr = console::cria_relatorio("multiqueue", "fila.out");
     if (fptr == nullptr) {
-        std::fprintf(stderr, "multiqueue: nao foi possivel criar fila.out: %s\n",
-                     std::strerror(errno));
         return 1;
     }
     console::_setcursortype(0);
@@ -84,7 +80,5 @@ int main() {
     } while (resposta == 'S' || resposta == 's');
 
     // A write that failed on the way, or the close itself, gives status 255.
-    const bool escrita_falhou = std::ferror(fptr) != 0;
-    const bool fechamento_falhou = std::fclose(fptr) != 0;
-    return escrita_falhou || fechamento_falhou ? 255 : 0;
+    return console::fecha_relatorio(fptr);
 }

@@ -1,0 +1,249 @@
+// tracequeue end to end, through pipes and through a pseudo-terminal.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "processo.h"
+
+namespace {
+
+using teste::conta;
+using teste::restauro;
+
+const std::string titulo = "\n\tSimulacao da Fila M/M/1";
+
+std::string cabecalho(int numero, int chegadas, const char* chegada, const char* servico) {
+    return "\n\n\nSimulacao #" + std::to_string(numero) +
+           "\n\nNumero Total de Chegadas para a Simulacao: " + std::to_string(chegadas) +
+           "\n\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre Chegadas: " +
+           chegada +
+           "\n\nParametro da Distribuicao Exponencial\nRelativa a Duracao do Servico: " + servico +
+           "\n\n\n";
+}
+
+const std::string trace_seis = "Cliente 1 chega ao sistema\n"
+                               "Cliente 1 ocupara o servidor por 2.729 tempo\n"
+                               "O cliente 2 entrara na fila de espera\n"
+                               "Cliente 2 chega ao sistema\n"
+                               "Cliente 2 ocupara o servidor por 0.401 tempo\n"
+                               "O servidor ficara ocioso ate o cliente 3 chegar\n"
+                               "Cliente 3 chega ao sistema\n"
+                               "Cliente 3 ocupara o servidor por 0.016 tempo\n"
+                               "O servidor ficara ocioso ate o cliente 4 chegar\n"
+                               "Cliente 4 chega ao sistema\n"
+                               "Cliente 4 ocupara o servidor por 1.226 tempo\n"
+                               "O cliente 5 entrara na fila de espera\n"
+                               "Cliente 5 chega ao sistema\n"
+                               "Cliente 5 ocupara o servidor por 1.290 tempo\n"
+                               "O cliente 6 entrara na fila de espera\n"
+                               "Cliente 6 chega ao sistema\n"
+                               "Cliente 6 ocupara o servidor por 1.290 tempo\n";
+
+const std::string resultados_seis = "Tempo de Espera Estimado: 0.33333\n"
+                                    "Tamanho Esperado da Fila: 0.500000\n"
+                                    "Tempo Ocioso Esperado: 0.11760\n"
+                                    "Tempo de Atendimento Medio: 1.15857\n"
+                                    "Tempo de Resposta Medio: 2.49191\n";
+
+const std::string relatorio_seis = titulo + cabecalho(1, 6, "0.500000", "1.000000") + trace_seis +
+                                   "\nResultado da Simulacao da Fila M/M/1\n\n" + resultados_seis;
+
+const std::string continuar = "\n\n\n\n\n\n     Deseja outra simulacao ?\n\t(s) Sim \t(n) Nao";
+const std::string p_chegadas = "\nNumero Total de Chegadas para a Simulacao: ";
+const std::string p_chegada =
+    "\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre Chegadas: ";
+const std::string p_servico =
+    "\nParametro da Distribuicao Exponencial\nRelativa a Duracao do Servico: ";
+
+// The service times of a trace, as printed.
+std::vector<std::string> servicos(const std::string& texto) {
+    const std::string marca = " ocupara o servidor por ";
+    std::vector<std::string> tempos;
+    for (size_t i = texto.find(marca); i != std::string::npos; i = texto.find(marca, i + 1)) {
+        const size_t inicio = i + marca.size();
+        tempos.push_back(texto.substr(inicio, texto.find(' ', inicio) - inicio));
+    }
+    return tempos;
+}
+
+TEST(TracequeuePipes, SixCustomersGiveTheReportAndTheFiveResults) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(TRACEQUEUE, "6\n0.5\n1\n\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.le("fila_saida.out"), relatorio_seis);
+    EXPECT_EQ(r.tela, p_chegadas + p_chegada + p_servico + trace_seis +
+                          "Resultado da Simulacao da Fila M/M/1\n\n" + resultados_seis + continuar);
+    EXPECT_EQ(r.tela.find('\x1b'), std::string::npos);
+}
+
+TEST(TracequeuePipes, TwoRunsContinueTheStream) {
+    teste::DiretorioTemporario dir;
+    const auto r =
+        teste::roda_com_pipes(TRACEQUEUE, "6\n0.5\n1\n\nS\n6\nx\nx\n\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    const std::string relatorio = dir.le("fila_saida.out");
+    ASSERT_TRUE(relatorio.starts_with(relatorio_seis));
+    const std::string segunda = relatorio.substr(relatorio_seis.size());
+    // Letters keep the rates of the first run; the header counts up.
+    const std::string cabecalho2 = cabecalho(2, 6, "0.500000", "1.000000");
+    ASSERT_TRUE(segunda.starts_with(cabecalho2)) << segunda;
+    const std::string trace2 = segunda.substr(cabecalho2.size(), trace_seis.size());
+    EXPECT_NE(trace2, trace_seis);
+    EXPECT_EQ(conta(segunda, " chega ao sistema\n"), 6u);
+    EXPECT_EQ(conta(relatorio, "Resultado da Simulacao da Fila M/M/1"), 2u);
+    // The second run goes on with the stream: its service times are those
+    // of customers 7 to 12 in a start that traces twelve at once.
+    teste::DiretorioTemporario doze;
+    teste::roda_com_pipes(TRACEQUEUE, "12\n0.5\n1\n\nn\n", doze.caminho());
+    const auto servicos_doze = servicos(doze.le("fila_saida.out"));
+    ASSERT_EQ(servicos_doze.size(), 12u);
+    EXPECT_EQ(servicos(segunda),
+              std::vector<std::string>(servicos_doze.begin() + 6, servicos_doze.end()));
+}
+
+TEST(TracequeuePipes, OneArrival) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(TRACEQUEUE, "1\n2\n1\n\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    // The first draw with rate 2, then the second with rate 1: 2.72883.
+    EXPECT_TRUE(dir.le("fila_saida.out")
+                    .ends_with("Cliente 1 chega ao sistema\n"
+                               "Cliente 1 ocupara o servidor por 2.729 tempo\n"
+                               "\nResultado da Simulacao da Fila M/M/1\n\n"
+                               "Tempo de Espera Estimado: 0.00000\n"
+                               "Tamanho Esperado da Fila: 0.000000\n"
+                               "Tempo Ocioso Esperado: 0.00000\n"
+                               "Tempo de Atendimento Medio: 2.72883\n"
+                               "Tempo de Resposta Medio: 2.72883\n"));
+}
+
+TEST(TracequeuePipes, RejectedEntriesAreAskedAgain) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(
+        TRACEQUEUE, "0\n-3\nabc\n70000\n6\n0\nx\n0.5\n-1\n1\n\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(conta(r.tela, p_chegadas), 5u);
+    EXPECT_EQ(conta(r.tela, p_chegada), 3u);
+    EXPECT_EQ(conta(r.tela, p_servico), 2u);
+    EXPECT_EQ(dir.le("fila_saida.out"), relatorio_seis);
+}
+
+TEST(TracequeuePipes, ContinueKeys) {
+    const struct {
+        const char* tecla;
+        int execucoes;
+    } casos[] = {{"s", 2}, {"S", 2}, {"n", 1}, {"N", 1}, {"", 1}, {"\x1b", 1}, {"q", 1}};
+    for (const auto& caso : casos) {
+        teste::DiretorioTemporario dir;
+        const auto r = teste::roda_com_pipes(
+            TRACEQUEUE, std::string("2\n1\n1\n\n") + caso.tecla + "\n2\n1\n1\n\nn\n",
+            dir.caminho());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(conta(dir.le("fila_saida.out"), "Resultado da Simulacao"),
+                  static_cast<size_t>(caso.execucoes))
+            << "key \"" << caso.tecla << '"';
+    }
+}
+
+TEST(TracequeuePipes, EndOfInput) {
+    teste::DiretorioTemporario dir;
+    auto r = teste::roda_com_pipes(TRACEQUEUE, "6\n0.5\n", dir.caminho());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.tela.ends_with(p_servico));
+    // At the key waits the end of input is a key that does not continue.
+    r = teste::roda_com_pipes(TRACEQUEUE, "6\n0.5\n1\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.le("fila_saida.out"), relatorio_seis);
+}
+
+TEST(TracequeuePipes, ReportThatCannotBeCreated) {
+    teste::DiretorioTemporario dir;
+    ASSERT_EQ(mkdir(dir.arquivo("fila_saida.out").c_str(), 0755), 0);
+    const auto r = teste::roda_com_pipes(TRACEQUEUE, "6\n0.5\n1\n\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.tela, "");
+    EXPECT_EQ(r.erro, "tracequeue: nao foi possivel criar fila_saida.out: Is a directory\n");
+}
+
+TEST(TracequeuePipes, FullDiskEndsWithStatus255) {
+    teste::DiretorioTemporario dir;
+    ASSERT_EQ(symlink("/dev/full", dir.arquivo("fila_saida.out").c_str()), 0);
+    const auto r = teste::roda_com_pipes(TRACEQUEUE, "6\n0.5\n1\n\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(r.tela.ends_with(continuar));
+}
+
+TEST(TracequeuePipes, LargestCountIsTracedWhole) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(TRACEQUEUE, "32767\n0.9\n1\n\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    const std::string relatorio = dir.le("fila_saida.out");
+    EXPECT_EQ(conta(relatorio, " chega ao sistema\n"), 32767u);
+    EXPECT_NE(relatorio.find("Cliente 32767 ocupara o servidor por "), std::string::npos);
+    EXPECT_EQ(relatorio.find("Cliente 32768"), std::string::npos);
+}
+
+const std::string entradas_vermelho = "\x1b[97;41m\x1b[2J\x1b[H\x1b[?25l";
+const std::string resultados_azul = "\x1b[97;44m\x1b[2J\x1b[H\x1b[?25l";
+
+TEST(TracequeueTerminal, ColoursCursorAndTheKeyWaits) {
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(TRACEQUEUE, dir.caminho());
+    ASSERT_TRUE(teste::conversa(
+        pty, {{entradas_vermelho + "\r\nNumero Total de Chegadas para a Simulacao: ", "6\n"},
+              {"Chegadas: ", "0.5\n"},
+              {"Servico: ", "1\n"},
+              // The trace shows on a screen cleared white on red.
+              {"\x1b[97;41m\x1b[2J\x1b[HCliente 1 chega ao sistema\r\n", ""},
+              // An arrow key at the wait before the results is one key.
+              {"Cliente 6 ocupara o servidor por 1.290 tempo\r\n", "\x1b[A", true},
+              {resultados_azul + "Resultado da Simulacao da Fila M/M/1", ""},
+              {"Tempo de Resposta Medio: 2.49191\r\n", ""},
+              {"(n) Nao", "S", true},
+              {entradas_vermelho, ""},
+              {"Simulacao: ", "1\n"},
+              // A blank line is skipped without a new prompt; letters keep
+              // the rate of the first run.
+              {"Chegadas: ", "\n"},
+              {"", "x\n"},
+              {"Servico: ", "x\n"},
+              {"tempo\r\n", "\r", true},
+              {"(n) Nao", "n", true}}))
+        << pty.tela();
+    EXPECT_EQ(pty.termina(), 0);
+    const std::string relatorio = dir.le("fila_saida.out");
+    EXPECT_TRUE(relatorio.starts_with(relatorio_seis));
+    EXPECT_NE(relatorio.find(cabecalho(2, 1, "0.500000", "1.000000")), std::string::npos);
+    EXPECT_EQ(conta(pty.tela(), "\x1b[?25l"), 4u);
+    EXPECT_TRUE(pty.tela().ends_with("(n) Nao" + restauro));
+    EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
+}
+
+TEST(TracequeueTerminal, ContinueKeys) {
+    for (const char* tecla : {"s", "S", "n", "\r", "\x1b", "\x1b[C", "\x1bOS"}) {
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(TRACEQUEUE, dir.caminho());
+        ASSERT_TRUE(teste::conversa(pty, {{"Simulacao: ", "2\n"},
+                                          {"Chegadas: ", "1\n"},
+                                          {"Servico: ", "1\n"},
+                                          {"tempo\r\n", " ", true},
+                                          {"(n) Nao", tecla, true}}))
+            << pty.tela();
+        const bool continua = tecla[0] == 's' || tecla[0] == 'S';
+        if (continua) {
+            ASSERT_TRUE(pty.espera(p_chegadas.substr(1)));
+            pty.sinal(SIGHUP);
+        }
+        EXPECT_EQ(pty.termina(), continua ? -1 : 0) << "key " << tecla;
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
+        if (!continua) {
+            EXPECT_TRUE(pty.tela().ends_with("(n) Nao" + restauro)) << "key " << tecla;
+        }
+    }
+}
+
+} // namespace

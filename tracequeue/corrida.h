@@ -1,0 +1,20 @@
+// The customer-by-customer run of the M/M/1 simulation.
+#pragma once
+
+#include <cstdio>
+
+// What the next customer meets, found at the end of a customer's step.
+enum Caso { caso_igual, caso_espera, caso_ocioso };
+
+// The comparison of one step, for every customer but the last: the service
+// time against the time from the start of the service to the next arrival.
+// Updates the carried wait wt (whole part only, kept in a double so that no
+// wait wraps), the idle time idt and the totals twt, tidt and tamanho.
+Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& idt, double& twt,
+             double& tidt, short& tamanho);
+
+// Simulates and traces numero_clientes customers on the screen and in the
+// report, drawing from ranexp, and hands on the five totals.
+void corrida(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
+             std::FILE* out, double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
+             float& tempo_resposta);

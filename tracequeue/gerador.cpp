@@ -1,0 +1,38 @@
+#include "gerador.h"
+
+#include <cmath>
+
+namespace {
+
+// The generator's state, private to this module; the pairing of starting
+// values and multipliers is fixed.
+std::uint32_t s1 = 362436069; // multiplier 18000
+std::uint32_t s2 = 521288629; // multiplier 30903
+
+// Just below 1 / (2^32 - 1), so the largest word scales to less than 1.
+constexpr double escala = 2.32830643708e-10;
+
+} // namespace
+
+std::uint32_t passo_mwc(std::uint32_t s, std::uint32_t multiplicador) {
+    return multiplicador * (s & 0xFFFFu) + (s >> 16);
+}
+
+std::uint32_t palavra(std::uint32_t s1, std::uint32_t s2) {
+    return (s1 << 16) + (s2 & 0xFFFFu);
+}
+
+double sorteio(std::uint32_t k, double parametro) {
+    const double u = (k == 0 ? 1 : k) * escala;
+    return std::log(u) * (-(1 / parametro));
+}
+
+double ranexp_de(std::uint32_t& s1, std::uint32_t& s2, double parametro) {
+    s1 = passo_mwc(s1, 18000);
+    s2 = passo_mwc(s2, 30903);
+    return sorteio(palavra(s1, s2), parametro);
+}
+
+double ranexp(double parametro_exp_duracao) {
+    return ranexp_de(s1, s2, parametro_exp_duracao);
+}

@@ -1,0 +1,103 @@
+// tracequeue: simulates an M/M/1 queue customer by customer. Each run asks
+// for the number of arrivals and the two exponential rates, traces every
+// customer, shows the estimated averages and appends it all to
+// fila_saida.out.
+#include <cctype>
+#include <cstdio>
+
+#include "console.h"
+#include "corrida.h"
+
+namespace {
+
+std::FILE* out = nullptr;
+
+void resultado(short numero_clientes, double twt, double tidt, short tamanho,
+               float tempo_atendimento, float tempo_resposta) {
+    using real = long double;
+    const float teste = tamanho;
+    console::textbackground(1);
+    console::textcolor(15);
+    console::clrscr();
+    console::_setcursortype(0);
+    std::printf("Resultado da Simulacao da Fila M/M/1\n\n");
+    std::fprintf(out, "\nResultado da Simulacao da Fila M/M/1\n\n");
+    const real n = numero_clientes;
+    console::tela_e_relatorio(out, "Tempo de Espera Estimado: %.5lf\n",
+                              static_cast<double>(twt / n));
+    console::tela_e_relatorio(out, "Tamanho Esperado da Fila: %f\n",
+                              static_cast<double>(teste / n));
+    console::tela_e_relatorio(out, "Tempo Ocioso Esperado: %.5lf\n", static_cast<double>(tidt / n));
+    console::tela_e_relatorio(out, "Tempo de Atendimento Medio: %.5lf\n",
+                              static_cast<double>(tempo_atendimento / n));
+    console::tela_e_relatorio(out, "Tempo de Resposta Medio: %.5lf\n",
+                              static_cast<double>(tempo_resposta / n));
+}
+
+} // namespace
+
+int main() {
+    long long count = 1;
+    char escolha;
+    // The rates live for the whole program; a rate with no value yet counts
+    // as not positive.
+    double parametro_exp_chegada = 0;
+    double parametro_exp_duracao = 0;
+
+    out = console::cria_relatorio("tracequeue", "fila_saida.out");
+    if (out == nullptr) {
+        return 1;
+    }
+    std::fprintf(out, "\n\tSimulacao da Fila M/M/1");
+
+    do {
+        short numero_clientes = 0;
+        double twt = 0;
+        double tidt = 0;
+        short tamanho = 0;
+        float tempo_atendimento = 0;
+        float tempo_resposta = 0;
+
+        console::textbackground(4);
+        console::textcolor(15);
+        console::clrscr();
+        console::_setcursortype(0);
+        std::fprintf(out, "\n\n\nSimulacao #%lld\n\n", count);
+
+        do {
+            console::le_numero("\nNumero Total de Chegadas para a Simulacao: ", numero_clientes);
+        } while (numero_clientes <= 0);
+        std::fprintf(out, "Numero Total de Chegadas para a Simulacao: %d\n", numero_clientes);
+        do {
+            console::le_numero("\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre "
+                               "Chegadas: ",
+                               parametro_exp_chegada);
+        } while (!(parametro_exp_chegada > 0));
+        std::fprintf(out,
+                     "\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre Chegadas: "
+                     "%lf\n",
+                     parametro_exp_chegada);
+        do {
+            console::le_numero("\nParametro da Distribuicao Exponencial\nRelativa a Duracao do "
+                               "Servico: ",
+                               parametro_exp_duracao);
+        } while (!(parametro_exp_duracao > 0));
+        std::fprintf(out,
+                     "\nParametro da Distribuicao Exponencial\nRelativa a Duracao do Servico: "
+                     "%lf\n\n\n",
+                     parametro_exp_duracao);
+
+        console::clrscr();
+        corrida(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, out, twt, tidt,
+                tamanho, tempo_atendimento, tempo_resposta);
+        console::getch(); // the results wait for a key, which is not used
+
+        resultado(numero_clientes, twt, tidt, tamanho, tempo_atendimento, tempo_resposta);
+        std::printf("\n\n\n\n\n\n     Deseja outra simulacao ?\n\t(s) Sim \t(n) Nao");
+        escolha = static_cast<char>(console::getch());
+        ++count;
+    } while (std::tolower(static_cast<unsigned char>(escolha)) == 's');
+
+    // A write that failed on the way, or the close itself, gives status 255.
+    return console::fecha_relatorio(out);
+}
