@@ -221,8 +221,9 @@ TEST(FinqueueTerminal, TwoRunsWithScreenControlAndTheTerminalRestored) {
     ASSERT_TRUE(pty.espera("Simulacao 2"));
     ASSERT_TRUE(pty.espera("Taxa de Chegada Media no Sistema de Fila: "));
     pty.envia("2\n");
+    // Letters keep the first run's service rate.
     ASSERT_TRUE(pty.espera("Taxa Media de Servico por Servidor: "));
-    pty.envia("2\n");
+    pty.envia("abc\n");
     ASSERT_TRUE(pty.espera("Capacidade Maxima do Sistema: "));
     pty.envia("3\n");
     ASSERT_TRUE(pty.espera("(S)im         (N)ao"));
@@ -236,45 +237,32 @@ TEST(FinqueueTerminal, TwoRunsWithScreenControlAndTheTerminalRestored) {
     EXPECT_EQ(pty.tela().find("(N)aos"), std::string::npos);
 }
 
-// Runs one whole run on the terminal and answers the continue question.
-int uma_execucao_e_tecla(const std::string& tecla, std::string& relatorio, std::string& tela) {
-    teste::DiretorioTemporario dir;
-    teste::SessaoPty pty(FINQUEUE, dir.caminho());
-    for (const char* resposta : {"1", "2", "3"}) {
-        EXPECT_TRUE(pty.espera(": "));
-        pty.envia(std::string(resposta) + "\n");
-    }
-    EXPECT_TRUE(pty.espera("(N)ao"));
-    EXPECT_TRUE(pty.espera_tecla());
-    pty.envia(tecla);
-    if (tecla == "s" || tecla == "S") {
-        EXPECT_TRUE(pty.espera("Simulacao 2"));
-        EXPECT_TRUE(pty.espera("Fila: "));
-        pty.envia("\x04"); // end of input at the first prompt
-    }
-    const int status = pty.termina();
-    EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << "key " << tecla;
-    EXPECT_TRUE(pty.tela().ends_with(restauro));
-    relatorio = dir.le("fila1.out");
-    tela = pty.tela();
-    return status;
-}
-
 TEST(FinqueueTerminal, ContinueKeys) {
     const struct {
         const char* tecla;
-        int status;
         bool continua;
-    } casos[] = {{"s", 1, true},     {"S", 1, true},       {"n", 0, false},     {"\r", 0, false},
-                 {"\x1b", 0, false}, {"\x1b[A", 0, false}, {"\x1bs", 0, false}, {"N", 0, false}};
+    } casos[] = {{"s", true},     {"S", true},       {"n", false},     {"\r", false},
+                 {"\x1b", false}, {"\x1b[A", false}, {"\x1bs", false}, {"N", false}};
     for (const auto& caso : casos) {
-        std::string relatorio, tela;
-        EXPECT_EQ(uma_execucao_e_tecla(caso.tecla, relatorio, tela), caso.status);
-        EXPECT_EQ(relatorio.find("Simulacao 2") != std::string::npos, caso.continua)
-            << "key " << caso.tecla;
-        if (!caso.continua) {
-            EXPECT_TRUE(tela.ends_with("(S)im         (N)ao" + restauro)) << "key " << caso.tecla;
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(FINQUEUE, dir.caminho());
+        ASSERT_TRUE(teste::conversa(pty, {{"Fila: ", "1\n"},
+                                          {"Servidor: ", "2\n"},
+                                          {"Sistema: ", "3\n"},
+                                          {"(N)ao", caso.tecla, true}}))
+            << pty.tela();
+        if (caso.continua) {
+            ASSERT_TRUE(pty.espera("Simulacao 2"));
+            ASSERT_TRUE(pty.espera("Fila: "));
+            pty.envia("\x04"); // end of input at the first prompt
         }
+        EXPECT_EQ(pty.termina(), caso.continua ? 1 : 0) << "key " << caso.tecla;
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << "key " << caso.tecla;
+        EXPECT_EQ(dir.le("fila1.out").find("Simulacao 2") != std::string::npos, caso.continua)
+            << "key " << caso.tecla;
+        EXPECT_TRUE(
+            pty.tela().ends_with((caso.continua ? "Fila: " : "(S)im         (N)ao") + restauro))
+            << "key " << caso.tecla;
     }
 }
 

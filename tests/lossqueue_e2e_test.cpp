@@ -146,7 +146,12 @@ TEST(LossqueueTerminal, TwoRunsKeepTheCursorAndRestoreTheTerminal) {
     ASSERT_TRUE(pty.espera("\x1b[39;49m\x1b[2J\x1b[H\r\n\tSimulacao #1"));
     auto passos = uma_execucao("S");
     passos.push_back({"Simulacao #2", ""});
-    for (const auto& passo : uma_execucao("n")) {
+    // Letters keep the first run's values; -1 is asked again.
+    for (const auto& passo : std::vector<teste::Passo>{{"Fila: ", "dois\n"},
+                                                       {"Servidor: ", "um\n"},
+                                                       {"Sistema: ", "-1\n"},
+                                                       {"Sistema: ", "3\n"},
+                                                       {"(S)im         (N)ao", "n", true}}) {
         passos.push_back(passo);
     }
     ASSERT_TRUE(teste::conversa(pty, passos)) << pty.tela();

@@ -88,6 +88,16 @@ TEST(MultiqueuePipes, RhoOneOrMoreHasNoSteadyState) {
     EXPECT_NE(r.tela.find(instavel + continuar), std::string::npos);
 }
 
+TEST(MultiqueuePipes, UtilisationBeyondTheFloatRangeReadsInfinito) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(MULTIQUEUE, "3e38\n1e-38\n1\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    const std::string relatorio = dir.le("fila.out");
+    EXPECT_NE(relatorio.find("\n\t(1) Taxa de Servico: infinito\n"), std::string::npos);
+    EXPECT_TRUE(relatorio.ends_with("(rho >= 1): a fila cresce sem limite"));
+    EXPECT_EQ(relatorio.find("inf\n"), std::string::npos);
+}
+
 TEST(MultiqueuePipes, ManyServersShowFiniteMeasures) {
     teste::DiretorioTemporario dir;
     const auto r =
@@ -140,10 +150,12 @@ TEST(MultiqueuePipes, FullDiskEndsWithStatus255) {
     EXPECT_EQ(r.status, 255);
 }
 
-std::vector<teste::Passo> uma_execucao(const char* tecla) {
-    return {{"Taxa de Chegada Media:  ", "3\n"},
-            {"Taxa de Servico:  ", "2\n"},
-            {"Numero de Servidores:  ", "2\n"},
+std::vector<teste::Passo> uma_execucao(const char* tecla, const char* entrada = "3\n2\n2\n") {
+    const std::string e = entrada;
+    const size_t a = e.find('\n') + 1, b = e.find('\n', a) + 1;
+    return {{"Taxa de Chegada Media:  ", e.substr(0, a)},
+            {"Taxa de Servico:  ", e.substr(a, b - a)},
+            {"Numero de Servidores:  ", e.substr(b)},
             {"(S)        (N)\r\n", tecla, true}};
 }
 
@@ -154,7 +166,8 @@ TEST(MultiqueueTerminal, TwoRunsWithScreenControlAndTheTerminalRestored) {
     ASSERT_TRUE(pty.espera("\x1b[2J\x1b[H\r\n\r\n\r\n\t\tSimulacao 1"));
     auto passos = uma_execucao("s");
     passos.push_back({"Simulacao 2", ""});
-    for (const auto& passo : uma_execucao("n")) {
+    // Letters and a line with no number keep the first run's values.
+    for (const auto& passo : uma_execucao("n", "tres\n-\nx\n")) {
         passos.push_back(passo);
     }
     ASSERT_TRUE(teste::conversa(pty, passos)) << pty.tela();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "processo.h"
+#include "tracequeue_seis.h"
 
 namespace {
 
@@ -24,24 +25,6 @@ std::string cabecalho(int numero, int chegadas, const char* chegada, const char*
            "\n\nParametro da Distribuicao Exponencial\nRelativa a Duracao do Servico: " + servico +
            "\n\n\n";
 }
-
-const std::string trace_seis = "Cliente 1 chega ao sistema\n"
-                               "Cliente 1 ocupara o servidor por 2.729 tempo\n"
-                               "O cliente 2 entrara na fila de espera\n"
-                               "Cliente 2 chega ao sistema\n"
-                               "Cliente 2 ocupara o servidor por 0.401 tempo\n"
-                               "O servidor ficara ocioso ate o cliente 3 chegar\n"
-                               "Cliente 3 chega ao sistema\n"
-                               "Cliente 3 ocupara o servidor por 0.016 tempo\n"
-                               "O servidor ficara ocioso ate o cliente 4 chegar\n"
-                               "Cliente 4 chega ao sistema\n"
-                               "Cliente 4 ocupara o servidor por 1.226 tempo\n"
-                               "O cliente 5 entrara na fila de espera\n"
-                               "Cliente 5 chega ao sistema\n"
-                               "Cliente 5 ocupara o servidor por 1.290 tempo\n"
-                               "O cliente 6 entrara na fila de espera\n"
-                               "Cliente 6 chega ao sistema\n"
-                               "Cliente 6 ocupara o servidor por 1.290 tempo\n";
 
 const std::string resultados_seis = "Tempo de Espera Estimado: 0.33333\n"
                                     "Tamanho Esperado da Fila: 0.500000\n"
