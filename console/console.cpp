@@ -91,7 +91,11 @@ void prepara() {
     acao.sa_handler = trata_sinal;
     sigemptyset(&acao.sa_mask);
     for (int sinal : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaction(sinal, &acao, nullptr);
+        // A signal that the program was started to ignore stays ignored.
+        struct sigaction anterior {};
+        if (sigaction(sinal, nullptr, &anterior) == 0 && anterior.sa_handler != SIG_IGN) {
+            sigaction(sinal, &acao, nullptr);
+        }
     }
 }
 
