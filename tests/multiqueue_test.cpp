@@ -22,22 +22,25 @@ TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
     const struct {
         float lambda, mi;
         short c;
-        const char* esperado[6]; // rho po bigc lq wq piq
+        const char* esperado;
     } tabela[] = {
-        {3, 2, 2, {"0.750000", "0.142857", "0.642857", "1.928572", "0.642857", "1.860752"}},
-        {1, 3, 2, {"0.166667", "0.714286", "0.047619", "0.009524", "0.009524", "0.000000"}},
-        {10, 3, 4, {"0.833333", "0.021310", "0.657722", "3.288608", "0.328861", "0.941806"}},
-        {0.5f, 1, 1, {"0.500000", "0.500000", "0.500000", "0.500000", "1.000000", "3.218876"}},
+        // clang-format off
+        //              rho      po       bigc     lq       wq       piq (clamped)
+        {3, 2, 2,      "0.750000 0.142857 0.642857 1.928572 0.642857 1.860752"},
+        {1, 3, 2,      "0.166667 0.714286 0.047619 0.009524 0.009524 0.000000"},
+        {10, 3, 4,     "0.833333 0.021310 0.657722 3.288608 0.328861 0.941806"},
+        {0.5f, 1, 1,   "0.500000 0.500000 0.500000 0.500000 1.000000 3.218876"},
+        // clang-format on
     };
     for (const auto& linha : tabela) {
         float rho, po, bigc, lq, wq, piq;
         ASSERT_TRUE(acha_medidas(linha.lambda, linha.mi, linha.c, rho, po, bigc, lq, wq, piq));
-        const float obtido[6] = {rho, po, bigc, lq, wq, piq};
-        for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(seis(obtido[i]), linha.esperado[i])
-                << "measure " << i << " for " << linha.lambda << ", " << linha.mi << ", "
-                << linha.c;
+        std::string impressas;
+        for (float x : {rho, po, bigc, lq, wq, piq}) {
+            impressas += (impressas.empty() ? "" : " ") + seis(x);
         }
+        EXPECT_EQ(impressas, linha.esperado)
+            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
     }
 }
 
