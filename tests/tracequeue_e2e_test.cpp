@@ -1,5 +1,7 @@
 // tracequeue end to end, through pipes and through a pseudo-terminal.
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gerador.h"
 #include "processo.h"
 #include "tracequeue_seis.h"
 
@@ -168,6 +171,29 @@ TEST(TracequeuePipes, LargestCountIsTracedWhole) {
     EXPECT_EQ(conta(relatorio, " chega ao sistema\n"), 32767u);
     EXPECT_NE(relatorio.find("Cliente 32767 ocupara o servidor por "), std::string::npos);
     EXPECT_EQ(relatorio.find("Cliente 32768"), std::string::npos);
+}
+
+TEST(TracequeuePipes, HugeTimesPrintAllTheirDigits) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(TRACEQUEUE, "2\n1e-300\n1e-300\n\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    const auto tempos = servicos(dir.le("fila_saida.out"));
+    ASSERT_EQ(tempos.size(), 2u);
+    for (const auto& tempo : tempos) {
+        // Some 300 digits, a point and three decimals, as "%.3lf" prints it.
+        EXPECT_GT(tempo.size(), 300u) << tempo;
+        EXPECT_EQ(tempo.find_first_not_of("0123456789."), std::string::npos) << tempo;
+        EXPECT_EQ(tempo.size() - tempo.find('.'), 4u) << tempo;
+    }
+    EXPECT_EQ(servicos(r.tela), tempos);
+    // The same digits as printf gives for the draws of steps 2 and 4.
+    std::uint32_t s1 = 362436069, s2 = 521288629;
+    for (const auto& tempo : tempos) {
+        ranexp_de(s1, s2, 1e-300);
+        char esperado[400];
+        std::snprintf(esperado, sizeof esperado, "%.3lf", ranexp_de(s1, s2, 1e-300));
+        EXPECT_EQ(tempo, esperado);
+    }
 }
 
 const std::string entradas_vermelho = "\x1b[97;41m\x1b[2J\x1b[H\x1b[?25l";

@@ -23,17 +23,19 @@ char* poe(char* p, std::string_view texto) {
     return std::copy(texto.begin(), texto.end(), p);
 }
 
-char* poe(char* p, int numero) {
-    return std::to_chars(p, p + tamanho_linha, numero).ptr;
-}
-
+// Each line is written from p, with room up to p + tamanho_linha.
 char* linha_cliente(char* p, std::string_view antes, int numero, std::string_view depois) {
-    return poe(poe(poe(p, antes), numero), depois);
+    char* const fim = p + tamanho_linha;
+    p = std::to_chars(poe(p, antes), fim, numero).ptr;
+    return poe(p, depois);
 }
 
 char* linha_servico(char* p, int i, double tempo_execucao) {
-    p = poe(poe(poe(p, "Cliente "), i), " ocupara o servidor por ");
-    p = std::to_chars(p, p + tamanho_linha, tempo_execucao, std::chars_format::fixed, 3).ptr;
+    char* const fim = p + tamanho_linha;
+    p = std::to_chars(poe(p, "Cliente "), fim, i).ptr;
+    p = std::to_chars(poe(p, " ocupara o servidor por "), fim, tempo_execucao,
+                      std::chars_format::fixed, 3)
+            .ptr;
     return poe(p, " tempo\n");
 }
 
