@@ -351,6 +351,13 @@ void descarta_entrada() {
     }
 }
 
+char pergunta(const char* texto) {
+    std::fputs(texto, stdout);
+    const char tecla = static_cast<char>(getch());
+    descarta_entrada();
+    return tecla;
+}
+
 bool converte(std::string_view linha, short& alvo) {
     const std::string_view numero = numero_inicial(linha, false);
     if (numero.empty()) {

@@ -31,6 +31,10 @@ int getch();
 // Drops the input already typed on a terminal; nothing otherwise.
 void descarta_entrada();
 
+// The continue question: writes the text, reads one key with getch, then
+// drops the input still pending. Returns the key.
+char pergunta(const char* texto);
+
 // Writes the text first to the screen, then to the report.
 void tela_e_relatorio(std::FILE* relatorio, std::string_view texto);
 

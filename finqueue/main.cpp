@@ -74,10 +74,7 @@ int main() {
         resultado(u, p0, rho, lambda_a, l, lq, w, wq, simul);
         ++simul;
 
-        std::printf("\n\n\n\tDeseja Continuar?");
-        std::printf("\n\t(S)im         (N)ao");
-        resp = static_cast<char>(console::getch());
-        console::descarta_entrada();
+        resp = console::pergunta("\n\n\n\tDeseja Continuar?\n\t(S)im         (N)ao");
     }
 
     // A write that failed on the way, or the close itself, gives status 255.

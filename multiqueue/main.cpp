@@ -73,10 +73,7 @@ int main() {
         }
         ++total;
 
-        std::printf("\n\n\tDeseja Continuar?");
-        std::printf("\n\n\t\t(S)        (N)\n");
-        resposta = static_cast<char>(console::getch());
-        console::descarta_entrada();
+        resposta = console::pergunta("\n\n\tDeseja Continuar?\n\n\t\t(S)        (N)\n");
     } while (resposta == 'S' || resposta == 's');
 
     // A write that failed on the way, or the close itself, gives status 255.

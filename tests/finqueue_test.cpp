@@ -7,15 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "impressas.h"
 #include "medidas.h"
 
 namespace {
-
-std::string seis(float x) {
-    char texto[64];
-    std::snprintf(texto, sizeof texto, "%f", static_cast<double>(x));
-    return texto;
-}
 
 struct Medidas {
     float u, p0, pk, rho, lambda_a, l, lq, w, wq;
@@ -25,15 +20,6 @@ Medidas calcula(float lambda, float mi, short k) {
     Medidas m{};
     acha_medidas(lambda, mi, k, m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq);
     return m;
-}
-
-// The nine measures as printed, in the order u p0 pk rho lambda_a l lq w wq.
-std::string impressas(const Medidas& m) {
-    std::string texto;
-    for (float x : {m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq}) {
-        texto += (texto.empty() ? "" : " ") + seis(x);
-    }
-    return texto;
 }
 
 TEST(FinqueueMeasures, WorkedValuesDigitForDigit) {
@@ -57,7 +43,9 @@ TEST(FinqueueMeasures, WorkedValuesDigitForDigit) {
         // clang-format on
     };
     for (const auto& linha : tabela) {
-        EXPECT_EQ(impressas(calcula(linha.lambda, linha.mi, linha.k)), linha.esperado)
+        const Medidas m = calcula(linha.lambda, linha.mi, linha.k);
+        EXPECT_EQ(impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq}),
+                  linha.esperado)
             << "lambda=" << linha.lambda << " mi=" << linha.mi << " k=" << linha.k;
     }
 }

@@ -7,15 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "impressas.h"
 #include "medidas.h"
 
 namespace {
-
-std::string seis(double x) {
-    char texto[64];
-    std::snprintf(texto, sizeof texto, "%lf", x);
-    return texto;
-}
 
 struct Medidas {
     double u, s, p0;
@@ -51,11 +46,7 @@ TEST(LossqueueMeasures, WorkedValuesDigitForDigit) {
     };
     for (const auto& linha : tabela) {
         const Medidas m = calcula(linha.lambda, linha.mi, linha.c);
-        std::string impressas;
-        for (double x : {m.u, m.rho, m.p0, m.bigb, m.lambda_a, m.l, m.w}) {
-            impressas += (impressas.empty() ? "" : " ") + seis(x);
-        }
-        EXPECT_EQ(impressas, linha.esperado)
+        EXPECT_EQ(impressas({m.u, m.rho, m.p0, m.bigb, m.lambda_a, m.l, m.w}), linha.esperado)
             << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
     }
 }

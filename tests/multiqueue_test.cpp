@@ -8,15 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "impressas.h"
 #include "medidas.h"
 
 namespace {
-
-std::string seis(float x) {
-    char texto[64];
-    std::snprintf(texto, sizeof texto, "%f", static_cast<double>(x));
-    return texto;
-}
 
 TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
     const struct {
@@ -35,11 +30,7 @@ TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
     for (const auto& linha : tabela) {
         float rho, po, bigc, lq, wq, piq;
         ASSERT_TRUE(acha_medidas(linha.lambda, linha.mi, linha.c, rho, po, bigc, lq, wq, piq));
-        std::string impressas;
-        for (float x : {rho, po, bigc, lq, wq, piq}) {
-            impressas += (impressas.empty() ? "" : " ") + seis(x);
-        }
-        EXPECT_EQ(impressas, linha.esperado)
+        EXPECT_EQ(impressas({rho, po, bigc, lq, wq, piq}), linha.esperado)
             << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
     }
 }
