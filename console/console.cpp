@@ -307,14 +307,12 @@ void le_numero_de(const char* prompt, Real& alvo) {
 } // namespace
 
 void clrscr() {
-    prepara();
-    if (!saida_terminal) {
-        return;
-    }
     const int codigo_frente = frente < 0 ? 39 : sgr_da_cor[frente];
     const int codigo_fundo = fundo < 0 ? 49 : sgr_da_cor[fundo] + 10;
-    std::printf("\x1b[%d;%dm\x1b[2J\x1b[H", codigo_frente, codigo_fundo);
-    tela_alterada = 1;
+    char sequencia[32];
+    std::snprintf(sequencia, sizeof sequencia, "\x1b[%d;%dm\x1b[2J\x1b[H", codigo_frente,
+                  codigo_fundo);
+    escreve_controle(sequencia);
 }
 
 void textcolor(int cor) {

@@ -136,11 +136,13 @@ void perto(float obtido, float exato, const char* nome, float lambda, float mi, 
         << nome << " for lambda=" << lambda << " mi=" << mi << " k=" << k;
 }
 
+struct Entrada {
+    float lambda, mi;
+    short k;
+};
+
 TEST(FinqueueMeasures, StableFormMatchesTheChainWhereTheFormulasOverflow) {
-    const struct {
-        float lambda, mi;
-        short k;
-    } entradas[] = {
+    const Entrada entradas[] = {
         {2, 1, 200},       {2, 1, 32767},    {1e8f, 1, 5},  {1e8f, 1, 32767},
         {1.25f, 1, 32767}, {3e38f, 1, 1},    {1e20f, 2, 3}, {1.0078125f, 1, 32767},
         {5, 4, 2000},      {33554432, 1, 1}, // u = 2^25
@@ -160,10 +162,8 @@ TEST(FinqueueMeasures, StableFormMatchesTheChainWhereTheFormulasOverflow) {
 }
 
 TEST(FinqueueMeasures, FormulasAgreeWithTheChainInsideTheirRange) {
-    const struct {
-        float lambda, mi;
-        short k;
-    } entradas[] = {{1, 2, 3}, {3, 2, 5}, {0.5f, 4, 50}, {2, 1, 100}, {1, 2, 32767}, {9, 10, 400}};
+    const Entrada entradas[] = {{1, 2, 3},   {3, 2, 5},     {0.5f, 4, 50},
+                                {2, 1, 100}, {1, 2, 32767}, {9, 10, 400}};
     for (const auto& e : entradas) {
         const Medidas m = calcula(e.lambda, e.mi, e.k);
         const Medidas x = cadeia(e.lambda, e.mi, e.k);
