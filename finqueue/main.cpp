@@ -9,7 +9,7 @@ namespace {
 
 std::FILE* fptr = nullptr;
 
-void resultado(float u, float p0, float rho, float lambda_a, float l, float lq, float w, float wq,
+void resultado(float u, float p0, float rho, float lambda_a, float l, float lq, double w, double wq,
                long long simul) {
     console::clrscr();
     std::printf("\n\n\tResultados da Simulacao %lld", simul);
@@ -25,10 +25,8 @@ void resultado(float u, float p0, float rho, float lambda_a, float l, float lq, 
                               static_cast<double>(l));
     console::tela_e_relatorio(fptr, "\nNumero Esperado de Clientes na Fila: %f",
                               static_cast<double>(lq));
-    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera no Sistema: %f",
-                              static_cast<double>(w));
-    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera na Fila: %f",
-                              static_cast<double>(wq));
+    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera no Sistema: %f", w);
+    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera na Fila: %f", wq);
 }
 
 } // namespace
@@ -61,7 +59,7 @@ int main() {
         // A service rate that makes lambda / mi overflow is asked again too.
         do {
             console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
-        } while (!(mi > 0) || !razao_finita(lambda, mi));
+        } while (!(mi > 0) || !finqueue::razao_finita(lambda, mi));
         std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %f", static_cast<double>(mi));
 
         do {
@@ -69,8 +67,10 @@ int main() {
         } while (k < 1);
         std::fprintf(fptr, "\nCapacidade Maxima do Sistema: %d", k);
 
-        float u, p0, pk, rho, lambda_a, l, lq, w, wq;
-        acha_medidas(lambda, mi, k, u, p0, pk, rho, lambda_a, l, lq, w, wq);
+        // The times may lie beyond the float range, so they are doubles.
+        float u = 0, p0 = 0, pk = 0, rho = 0, lambda_a = 0, l = 0, lq = 0;
+        double w = 0, wq = 0;
+        finqueue::acha_medidas(lambda, mi, k, u, p0, pk, rho, lambda_a, l, lq, w, wq);
         resultado(u, p0, rho, lambda_a, l, lq, w, wq, simul);
         ++simul;
 

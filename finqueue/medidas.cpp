@@ -1,6 +1,9 @@
 #include "medidas.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace finqueue {
 
 namespace {
 
@@ -12,44 +15,112 @@ real potencia(float u, int e) {
     return std::pow(static_cast<double>(u), static_cast<double>(e));
 }
 
-bool finito(float x) {
-    return std::isfinite(x);
-}
-
-// The same measures, from quantities that stay in range: for u > 1 everything
-// is written in powers of v = 1/u, and 1 - pk is formed directly rather than
-// from the stored pk.
-void medidas_estaveis(float lambda, short k, float u, float& p0, float& pk, float& rho,
+// The measures as the textbook formulas give them, each narrowed where it is
+// stored and every step reading the stored values. Outside their range they
+// may come out wrong, infinite or NaN; the caller compares them with the
+// exact ones.
+void medidas_textuais(float lambda, float mi, short k, float u, float& p0, float& pk, float& rho,
                       float& lambda_a, float& l, float& lq, float& w, float& wq) {
-    const int k1 = k + 1;
-    real p0_largo;
-    real pk_largo;
-    real resto; // 1 - pk
-    real l_largo;
-    if (u > 1) {
-        const real v = 1 / real{u};
-        const real vk = std::pow(v, static_cast<real>(k));
-        const real vk1 = vk * v;
-        p0_largo = (1 - v) * vk / (1 - vk1);
-        pk_largo = (1 - v) / (1 - vk1);
-        resto = v * (1 - vk) / (1 - vk1);
-        l_largo = k1 / (1 - vk1) - 1 / (1 - v);
-    } else {
-        const real uk = std::pow(real{u}, static_cast<real>(k));
-        const real uk1 = uk * u;
-        p0_largo = (1 - real{u}) / (1 - uk1);
-        pk_largo = (1 - real{u}) * uk / (1 - uk1);
-        resto = (1 - uk) / (1 - uk1);
-        l_largo = u / (1 - real{u}) - k1 * uk1 / (1 - uk1);
-    }
-    p0 = static_cast<float>(p0_largo);
-    pk = static_cast<float>(pk_largo);
-    rho = static_cast<float>(resto * u);
-    lambda_a = static_cast<float>(resto * lambda);
-    l = static_cast<float>(l_largo);
+    p0 = acha_p0(lambda, mi, k, u);
+    pk = acha_pk(lambda, mi, k, u);
+    rho = static_cast<float>((1 - real{pk}) * u);
+    lambda_a = static_cast<float>((1 - real{pk}) * lambda);
+    l = acha_l(lambda, mi, k, u);
     lq = static_cast<float>(l - (1 - real{p0}));
     w = static_cast<float>(real{l} / lambda_a);
     wq = static_cast<float>(real{lq} / lambda_a);
+}
+
+// The model at the stored rates, with their ratio unrounded, in the extended
+// format and never narrowed. With r the smaller rate over the larger (below
+// 1) the chain is r^n from one end, the empty end for u < 1, the full end
+// for u > 1. Every power comes from exp and expm1 of a multiple of log r,
+// and log r from log1p(-(1 - r)) where r is near 1, with 1 - r formed as the
+// difference of the rates, so that nothing cancels next to u = 1:
+//   a  = (1 - r^K) / (1 - r^(K+1))                       the far end not full
+//   q0 = (1 - r) / (1 - r^(K+1)), qk = q0 r^K             the two ends
+//   lr = r / (1 - r) - (K + 1) r^(K+1) / (1 - r^(K+1))    mean count from the r^0 end
+//   lqr = q0 r^2 (1 - K r^(K-1) + (K-1) r^K) / (1 - r)^2  its queue, for r <= 1/2
+// For u < 1: p0 = q0, pk = qk, rho = r a, lambda_a = lambda a, l = lr,
+// lq = lqr, or lr - rho for r > 1/2. For u > 1, the mirror image:
+// p0 = qk, pk = q0, rho = a, lambda_a = mi a, l = K - lr, lq = K - lr - a.
+// For K = 1 the queue is empty: lq = 0. Equal rates give the closed values.
+void medidas_exatas(float lambda, float mi, short k, real& p0, real& pk, real& rho, real& lambda_a,
+                    real& l, real& lq, real& w, real& wq) {
+    const real la = lambda;
+    const real kk = k;
+    const real k1 = kk + 1;
+    if (lambda == mi) {
+        p0 = 1 / k1;
+        pk = p0;
+        rho = kk / k1;
+        lambda_a = la * kk / k1;
+        l = kk / 2;
+        lq = kk * (kk - 1) / (2 * k1);
+        w = k1 / (2 * la);
+        wq = (kk - 1) / (2 * la);
+        return;
+    }
+    const real maior = std::max(lambda, mi);
+    const real menor = std::min(lambda, mi);
+    const real r = menor / maior;
+    const real um_r = (maior - menor) / maior;
+    const real log_r = um_r < 0.5L ? std::log1p(-um_r) : std::log(r);
+    const real rk = std::exp(kk * log_r);
+    const real um_rk = -std::expm1(kk * log_r);
+    const real um_rk1 = -std::expm1(k1 * log_r);
+    const real a = std::min(real{1}, um_rk / um_rk1);
+    const real q0 = um_r / um_rk1;
+    const real qk = q0 * rk;
+    const real lr = r / um_r - k1 * (rk * r) / um_rk1;
+    real lqr = 0;
+    if (k > 1) {
+        if (r <= 0.5L) {
+            const real serie = 1 - kk * std::exp((kk - 1) * log_r) + (kk - 1) * rk;
+            lqr = q0 * r * r * serie / (um_r * um_r);
+        } else {
+            lqr = lr - r * a;
+        }
+    }
+    if (lambda < mi) {
+        p0 = q0;
+        pk = qk;
+        rho = r * a;
+        lambda_a = la * a;
+        l = lr;
+        lq = lqr;
+    } else {
+        p0 = qk;
+        pk = q0;
+        rho = a;
+        lambda_a = real{mi} * a;
+        l = kk - lr;
+        lq = k > 1 ? kk - lr - a : 0;
+    }
+    w = l / lambda_a;
+    wq = lq / lambda_a;
+}
+
+// The value as "%f" prints it: six decimals, a tie to the even digit. The
+// product is exact for a float, so the rounding is that of printf.
+real impresso(float x) {
+    return std::nearbyint(real{x} * 1000000) / 1000000;
+}
+
+// Whether the printed value is within max(1e-6, 1e-5 |exact|) of the exact
+// one (never for an infinite or NaN value).
+bool certo(float textual, real exato) {
+    const real folga = std::max(real{1e-6L}, 1e-5L * std::fabs(exato));
+    return std::fabs(impresso(textual) - exato) <= folga;
+}
+
+// The textbook value where it is right and within [0, maximo], the exact one
+// narrowed elsewhere.
+float escolhe(float textual, real exato, float maximo) {
+    if (certo(textual, exato) && textual >= 0 && textual <= maximo) {
+        return textual;
+    }
+    return static_cast<float>(exato);
 }
 
 } // namespace
@@ -90,25 +161,25 @@ float acha_l(float lambda, float mi, short k, float u) {
 }
 
 bool razao_finita(float lambda, float mi) {
-    return finito(static_cast<float>(real{lambda} / mi));
+    return std::isfinite(static_cast<float>(real{lambda} / mi));
 }
 
 void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& pk, float& rho,
-                  float& lambda_a, float& l, float& lq, float& w, float& wq) {
+                  float& lambda_a, float& l, float& lq, double& w, double& wq) {
     u = static_cast<float>(real{lambda} / mi);
-    p0 = acha_p0(lambda, mi, k, u);
-    pk = acha_pk(lambda, mi, k, u);
-    rho = static_cast<float>((1 - real{pk}) * u);
-    lambda_a = static_cast<float>((1 - real{pk}) * lambda);
-    l = acha_l(lambda, mi, k, u);
-    lq = static_cast<float>(l - (1 - real{p0}));
-    if (lambda_a != 0) {
-        w = static_cast<float>(real{l} / lambda_a);
-        wq = static_cast<float>(real{lq} / lambda_a);
-    }
-    const bool em_faixa = finito(p0) && finito(pk) && finito(rho) && finito(lambda_a) &&
-                          finito(l) && finito(lq) && finito(w) && finito(wq) && lambda_a != 0;
-    if (!em_faixa) {
-        medidas_estaveis(lambda, k, u, p0, pk, rho, lambda_a, l, lq, w, wq);
-    }
+    float t_p0, t_pk, t_rho, t_lambda_a, t_l, t_lq, t_w, t_wq;
+    medidas_textuais(lambda, mi, k, u, t_p0, t_pk, t_rho, t_lambda_a, t_l, t_lq, t_w, t_wq);
+    real x_p0, x_pk, x_rho, x_lambda_a, x_l, x_lq, x_w, x_wq;
+    medidas_exatas(lambda, mi, k, x_p0, x_pk, x_rho, x_lambda_a, x_l, x_lq, x_w, x_wq);
+    p0 = escolhe(t_p0, x_p0, 1);
+    pk = escolhe(t_pk, x_pk, 1);
+    rho = escolhe(t_rho, x_rho, 1);
+    lambda_a = escolhe(t_lambda_a, x_lambda_a, std::min(lambda, mi));
+    l = escolhe(t_l, x_l, k);
+    // Counts and times may be negative by a rounding of the textbook form.
+    lq = certo(t_lq, x_lq) ? t_lq : static_cast<float>(x_lq);
+    w = certo(t_w, x_w) ? t_w : static_cast<double>(x_w);
+    wq = certo(t_wq, x_wq) ? t_wq : static_cast<double>(x_wq);
 }
+
+} // namespace finqueue

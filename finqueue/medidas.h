@@ -1,18 +1,69 @@
-// Steady-state measures of the M/M/1/K queue, each stored as a float at the
-// points that decide the printed digits.
+// Steady-state measures of the M/M/1/K queue: arrival rate lambda, service
+// rate mi, system capacity k, traffic intensity u = lambda / mi.
 #pragma once
 
-// The three measure functions, with u the caller's narrowed lambda / mi.
+namespace finqueue {
+
+// The three textbook functions, each stored as a float where the formula
+// says, with u the caller's narrowed lambda / mi and the powers of u from the
+// double power function. Rates equal as floats select the u = 1 values.
+// Defined for lambda, mi > 0 and k from 1 to 32767; what the range of each
+// says is where its printed value is right to max(1e-6, 1e-5 |exact|).
+
+// p0 = (1 - u) / (1 - u^(k+1)), narrowed once; 1 / (k + 1) for equal rates.
+// Right wherever fl(lambda / mi) is close enough to the ratio; u^k may round
+// to 0 or overflow (p0 then rounds to 0, which is right). Misses only where u
+// is within about 1e-4 of 1 and k is in the thousands.
 float acha_p0(float lambda, float mi, short k, float u);
+
+// pk = (1 - u) u^k / (1 - u^(k+1)), the product held unnarrowed until the
+// division, narrowed once; 1 / (k + 1) for equal rates. NaN for u > 1 once
+// u^(k+1) overflows a double (u = 2 from k = 1024 on).
 float acha_pk(float lambda, float mi, short k, float u);
+
+// l = n / d with n = u (1 - (k+1) u^k + k u^(k+1)) and
+// d = (1 - u^(k+1)) (1 - u) each narrowed, and the quotient narrowed; k / 2
+// for equal rates. The bracket of n cancels next to u = 1 (wrong from
+// |u - 1| below about 1e-4 with k from about 5 on), and n overflows a float
+// for u > 1 with a large k (u = 2 from k = 121 on).
 float acha_l(float lambda, float mi, short k, float u);
 
-// Whether lambda / mi is finite as a float, so that the measures exist.
+// Whether lambda / mi is finite as a float; the traffic intensity is stored
+// as one, so the dialogue asks again for a service rate where it is not.
 bool razao_finita(float lambda, float mi);
 
-// The whole set in the driver's order: u, p0, pk, rho, lambda_a, l, lq, w,
-// wq. Where the textbook arithmetic leaves the float range or divides by
-// zero (u > 1 with a large k, a huge u), the same measures come from powers
-// of 1/u with 1 - pk formed directly.
+// The whole set in the driver's order, for lambda, mi > 0 with a finite
+// float u and k from 1 to 32767: u = fl(lambda / mi), p0, pk, rho, lambda_a,
+// l, lq, w, wq. Each measure is first formed by the textbook arithmetic,
+// every step reading the stored values before it:
+//   p0, pk, l     the functions above
+//   rho           (1 - pk) u
+//   lambda_a      (1 - pk) lambda
+//   lq            l - (1 - p0)
+//   w, wq         l / lambda_a, lq / lambda_a
+// and kept where its printed value ("%f") is within max(1e-6, 1e-5 |exact|)
+// of the exact value of the model at the stored rates (their ratio
+// unrounded) and, for p0, pk and rho, within [0, 1], for lambda_a within
+// [0, min(lambda, mi)], for l within [0, k]. Elsewhere the measure is the
+// exact value, formed in the extended format from the rates themselves and
+// narrowed only when stored:
+//   with r = min(lambda, mi) / max(lambda, mi), 1 - r = |lambda - mi| / max,
+//   log r = log1p(-(1 - r)) near r = 1, every power of r an exp and every
+//   complement 1 - r^n an expm1 of a multiple of log r; then
+//   a = (1 - r^k) / (1 - r^(k+1)), q0 = (1 - r) / (1 - r^(k+1)), qk = q0 r^k,
+//   lr = r / (1 - r) - (k + 1) r^(k+1) / (1 - r^(k+1)).
+//   u < 1: p0 = q0, pk = qk, rho = r a, lambda_a = lambda a, l = lr,
+//          lq = q0 r^2 (1 - k r^(k-1) + (k-1) r^k) / (1 - r)^2 for r <= 1/2,
+//          lr - rho above;
+//   u > 1: p0 = qk, pk = q0, rho = a, lambda_a = mi a, l = k - lr,
+//          lq = k - lr - a;
+//   equal rates: p0 = pk = 1 / (k + 1), rho = k / (k + 1), l = k / 2,
+//          lq = k (k - 1) / (2 (k + 1)), lambda_a = lambda k / (k + 1);
+//   lq = 0 for k = 1; w = l / lambda_a and wq = lq / lambda_a from the
+//   unnarrowed values.
+// w and wq are doubles: for tiny rates they lie beyond the float range
+// (up to about 5e49 for the smallest subnormal rates).
 void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& pk, float& rho,
-                  float& lambda_a, float& l, float& lq, float& w, float& wq);
+                  float& lambda_a, float& l, float& lq, double& w, double& wq);
+
+} // namespace finqueue

@@ -2,6 +2,7 @@
 // and the stable form against the birth-death chain summed.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,16 +10,23 @@
 
 #include "impressas.h"
 #include "medidas.h"
+#include "processo.h"
 
 namespace {
 
+using finqueue::acha_l;
+using finqueue::acha_p0;
+using finqueue::acha_pk;
+using finqueue::razao_finita;
+
 struct Medidas {
-    float u, p0, pk, rho, lambda_a, l, lq, w, wq;
+    float u, p0, pk, rho, lambda_a, l, lq;
+    double w, wq;
 };
 
 Medidas calcula(float lambda, float mi, short k) {
     Medidas m{};
-    acha_medidas(lambda, mi, k, m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq);
+    finqueue::acha_medidas(lambda, mi, k, m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq);
     return m;
 }
 
@@ -72,6 +80,70 @@ TEST(FinqueueMeasures, SingleCapacityLeavesATinyNegativeQueue) {
     EXPECT_EQ(seis(m.lq), "-0.000000");
     EXPECT_EQ(seis(m.wq), "-0.000000");
     EXPECT_EQ(seis(m.w), "0.200000");
+}
+
+TEST(FinqueueMeasures, TextbookDigitsStayWhereTheyAreRight) {
+    // u = 1 - 2^-22, K = 3: l prints 1.500000 with the double power
+    // function, and w keeps its textbook last digit, 2.000001, where the
+    // model's 1.9999998 would print 2.000000; both are right to 1e-5.
+    const Medidas m = calcula(0.99999976f, 1, 3);
+    EXPECT_EQ(impressas({m.l, m.lq, m.w, m.wq}), "1.500000 0.750000 2.000001 1.000001");
+}
+
+TEST(FinqueueMeasures, WrongTextbookValuesGiveWayToTheModels) {
+    const struct {
+        float lambda, mi;
+        short k;
+        const char* esperado;
+    } tabela[] = {
+        // clang-format off
+        // 1 - pk from the stored pk: utilisation and lambda_a above 1
+        {1e5f, 1, 2,         "100000.000000 0.000000 0.999990 1.000000 1.000000 1.999990 0.999990 1.999990 0.999990"},
+        {3.3e7f, 1, 3,       "33000000.000000 0.000000 1.000000 1.000000 1.000000 3.000000 2.000000 3.000000 2.000000"},
+        {33554432, 1, 1,     "33554432.000000 0.000000 1.000000 1.000000 1.000000 1.000000 0.000000 1.000000 0.000000"},
+        // u within 6e-8 of 1: the numerator of l cancels
+        {0.99999994f, 1, 117, "1.000000 0.008475 0.008475 0.991525 0.991525 58.499931 57.508404 58.999932 57.999932"},
+        // low traffic: lq over a small lambda_a; with K = 1 the queue is empty
+        {1e-4f, 1, 2,        "0.000100 0.999900 0.000000 0.000100 0.000100 0.000100 -0.000000 1.000100 0.000100"},
+        {1e-6f, 1, 1,        "0.000001 0.999999 0.000001 0.000001 0.000001 0.000001 -0.000000 1.000000 0.000000"},
+        // u > 1 with the largest capacity: the textbook powers overflow
+        {2, 1, 32767,        "2.000000 0.000000 0.500000 1.000000 1.000000 32766.000000 32765.000000 32766.000000 32765.000000"},
+        // clang-format on
+    };
+    for (const auto& linha : tabela) {
+        const Medidas m = calcula(linha.lambda, linha.mi, linha.k);
+        EXPECT_EQ(impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq}),
+                  linha.esperado)
+            << "lambda=" << linha.lambda << " mi=" << linha.mi << " k=" << linha.k;
+    }
+}
+
+TEST(FinqueueMeasures, TimesBeyondTheFloatRangeAreHeldAsDoubles) {
+    // Equal tiny rates: w = (K + 1) / (2 lambda), wq = (K - 1) / (2 lambda).
+    const Medidas m = calcula(1e-38f, 1e-38f, 100);
+    EXPECT_EQ(impressas({m.p0, m.rho, m.l, m.lq}), "0.009901 0.990099 50.000000 49.009899");
+    const double lambda = 1e-38f;
+    EXPECT_NEAR(m.w / (101 / (2 * lambda)), 1, 1e-9);
+    EXPECT_NEAR(m.wq / (99 / (2 * lambda)), 1, 1e-9);
+    // The chain at 1e-39 and 2e-39 (subnormal floats), K = 10.
+    const Medidas n = calcula(1e-39f, 2e-39f, 10);
+    EXPECT_NEAR(n.w / 9.951122e38, 1, 1e-6);
+    EXPECT_NEAR(n.wq / 4.951123e38, 1, 1e-6);
+}
+
+TEST(FinqueuePipes, TimesBeyondTheFloatRangePrintInFull) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(FINQUEUE, "1e-38\n1e-38\n100\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    const std::string relatorio = dir.le("fila1.out");
+    const std::string rotulo = "\nTempo Medio que o Cliente Espera no Sistema: ";
+    const size_t onde = relatorio.find(rotulo);
+    ASSERT_NE(onde, std::string::npos) << relatorio;
+    const double w = std::strtod(relatorio.c_str() + onde + rotulo.size(), nullptr);
+    EXPECT_NEAR(w / (101 / (2 * static_cast<double>(1e-38f))), 1, 1e-9) << relatorio;
+    EXPECT_EQ(relatorio.find("inf"), std::string::npos) << relatorio;
+    EXPECT_EQ(relatorio.find("nan"), std::string::npos) << relatorio;
+    EXPECT_NE(r.tela.find(relatorio.substr(onde, 60)), std::string::npos);
 }
 
 TEST(FinqueueMeasures, EqualRatesUseTheClosedValues) {
@@ -129,9 +201,9 @@ Medidas cadeia(long double lambda, long double mi, int k) {
 
 // Right to the printed digits: within a unit of the sixth decimal, or a few
 // units in the last place of a float where six decimals exceed its precision.
-void perto(float obtido, float exato, const char* nome, float lambda, float mi, short k) {
+void perto(double obtido, double exato, const char* nome, float lambda, float mi, short k) {
     ASSERT_TRUE(std::isfinite(obtido)) << nome;
-    const float folga = std::max(1e-6f, 4 * std::abs(exato) * 1.2e-7f);
+    const double folga = std::max(1e-6, 4 * std::abs(exato) * 1.2e-7);
     EXPECT_NEAR(obtido, exato, folga)
         << nome << " for lambda=" << lambda << " mi=" << mi << " k=" << k;
 }

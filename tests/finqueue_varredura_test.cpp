@@ -1,0 +1,282 @@
+// finqueue accuracy sweep: every printed measure against the M/M/1/K
+// birth-death chain summed in the extended format, over fixed entries in the
+// hard regions and a seeded sample of the whole accepted range.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "medidas.h"
+
+namespace {
+
+using real = long double;
+
+struct Resultado {
+    float u, p0, pk, rho, lambda_a, l, lq;
+    double w, wq;
+};
+
+Resultado calcula(float lambda, float mi, short k) {
+    Resultado m{};
+    finqueue::acha_medidas(lambda, mi, k, m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq);
+    return m;
+}
+
+struct Exato {
+    real u, p0, pk, rho, lambda_a, l, lq, w, wq;
+};
+
+// The stationary distribution of the chain at the stored rates, their ratio
+// unrounded: weights u^n (or (1/u)^(K-n) above 1, so that the largest is 1),
+// every measure a sum of non-negative terms. Weights below 1e-300 of the
+// largest add nothing at this precision and end the walk.
+Exato cadeia(float lambda, float mi, short k) {
+    const real la = lambda;
+    const real u = la / mi;
+    const real passo = u <= 1 ? u : 1 / u;
+    std::vector<real> peso(static_cast<size_t>(k) + 1, 0);
+    real p = 1;
+    for (int i = 0; i <= k && p > 1e-300L; ++i) {
+        peso[u <= 1 ? i : k - i] = p;
+        p *= passo;
+    }
+    real soma = 0, livre = 0, ocupado = 0, sistema = 0, fila = 0;
+    for (int n = 0; n <= k; ++n) {
+        soma += peso[n];
+        if (n < k) {
+            livre += peso[n];
+        }
+        if (n >= 1) {
+            ocupado += peso[n];
+            sistema += n * peso[n];
+            fila += (n - 1) * peso[n];
+        }
+    }
+    const real entra = la * livre / soma;
+    return Exato{u,
+                 peso[0] / soma,
+                 peso[k] / soma,
+                 ocupado / soma,
+                 entra,
+                 sistema / soma,
+                 fila / soma,
+                 sistema / soma / entra,
+                 fila / soma / entra};
+}
+
+// The value as "%f" prints it, read back.
+double impresso(double x) {
+    char texto[400];
+    std::snprintf(texto, sizeof texto, "%f", x);
+    return std::strtod(texto, nullptr);
+}
+
+// Checks one entry; returns the faults found, one line each.
+std::string confere(float lambda, float mi, short k) {
+    const Resultado m = calcula(lambda, mi, k);
+    const Exato x = cadeia(lambda, mi, k);
+    std::ostringstream falhas;
+    falhas.precision(9);
+    const auto mede = [&](const char* nome, double obtido, real exato) {
+        const real folga = std::max(1e-6L, 1e-5L * std::fabs(exato));
+        if (!std::isfinite(obtido) || !(std::fabs(impresso(obtido) - exato) <= folga)) {
+            falhas << nome << " " << obtido << " (exact " << static_cast<double>(exato) << ") ";
+        }
+    };
+    mede("u", m.u, x.u);
+    mede("p0", m.p0, x.p0);
+    mede("pk", m.pk, x.pk);
+    mede("rho", m.rho, x.rho);
+    mede("lambda_a", m.lambda_a, x.lambda_a);
+    mede("l", m.l, x.l);
+    mede("lq", m.lq, x.lq);
+    mede("w", m.w, x.w);
+    mede("wq", m.wq, x.wq);
+    const auto limite = [&](const char* nome, float valor, float maximo) {
+        if (!(valor >= 0 && valor <= maximo)) {
+            falhas << nome << " " << valor << " out of [0, " << maximo << "] ";
+        }
+    };
+    limite("p0", m.p0, 1);
+    limite("pk", m.pk, 1);
+    limite("rho", m.rho, 1);
+    limite("lambda_a", m.lambda_a, std::min(lambda, mi));
+    std::string texto = falhas.str();
+    if (!texto.empty()) {
+        std::ostringstream linha;
+        linha.precision(9);
+        linha << "lambda=" << lambda << " mi=" << mi << " k=" << k << ": " << texto << "\n";
+        texto = linha.str();
+    }
+    return texto;
+}
+
+struct Entrada {
+    float lambda, mi;
+    short k;
+};
+
+// Runs the entries, reports the first faults and the count.
+void varre(const std::vector<Entrada>& entradas) {
+    int falhas = 0;
+    std::string primeiras;
+    for (const auto& e : entradas) {
+        const std::string f = confere(e.lambda, e.mi, e.k);
+        if (!f.empty()) {
+            if (++falhas <= 25) {
+                primeiras += f;
+            }
+        }
+    }
+    EXPECT_EQ(falhas, 0) << "of " << entradas.size() << " entries; first faults:\n" << primeiras;
+}
+
+float abaixo(float x, int passos) {
+    for (int i = 0; i < passos; ++i) {
+        x = std::nextafter(x, 0.0f);
+    }
+    return x;
+}
+
+float acima(float x, int passos) {
+    for (int i = 0; i < passos; ++i) {
+        x = std::nextafter(x, FLT_MAX);
+    }
+    return x;
+}
+
+TEST(FinqueueSweep, FixedEntriesInEveryRegion) {
+    const float menor = std::numeric_limits<float>::denorm_min();
+    varre({
+        // the worked values and the edge cases
+        {1, 2, 3},
+        {3, 2, 5},
+        {2, 2, 4},
+        {2, 2, 3},
+        {1, 3, 1},
+        {1, 2, 1000},
+        {2, 1, 100},
+        {7, 1, 9},
+        {1, 5, 1},
+        {1, acima(1, 1), 4},
+        {0.99999976f, 1, 3},
+        {1, 1, 32767},
+        // high traffic: 1 - pk from the stored pk
+        {1e5f, 1, 2},
+        {3.3e7f, 1, 3},
+        {300, 1, 1},
+        {1e4f, 1, 4},
+        {33554430, 1, 2},
+        {33554432, 1, 1},
+        {1e9f, 1, 3},
+        {3e38f, 1, 32767},
+        // traffic next to 1: the numerator of l cancels
+        {0.99999994f, 1, 117},
+        {abaixo(1, 1), 1, 5},
+        {abaixo(1, 3), 1, 4999},
+        {acima(1, 1), 1, 300},
+        {1, acima(1, 1), 32767},
+        {abaixo(1, 1), 1, 32767},
+        {acima(3, 2), 3, 20000},
+        // low traffic: lq from two stored values, over a small lambda_a
+        {1e-4f, 1, 2},
+        {1e-6f, 1, 1},
+        {1e-3f, 1, 3},
+        {1e-20f, 1e-15f, 2},
+        {menor, 1e-20f, 5},
+        // equal tiny rates, and measures beyond the float range
+        {1e-38f, 1e-38f, 100},
+        {menor, menor, 1},
+        {menor, menor, 32767},
+        {1e-39f, 2e-39f, 10},
+        {menor, 2 * menor, 32767},
+        {2 * menor, menor, 2},
+        {menor, FLT_MAX, 32767},
+        {FLT_MAX, FLT_MAX, 7},
+        {1e-30f, 1e-38f, 3},
+    });
+}
+
+// A seeded sample over the whole accepted range: rates of any size, traffic
+// next to 1 with large capacities, traffic up to and beyond 2^25, low traffic
+// and subnormal rates.
+TEST(FinqueueSweep, SeededSampleOverTheAcceptedRange) {
+    std::mt19937_64 gerador(20261222);
+    const auto fracao = [&] { return static_cast<double>(gerador() >> 11) * 0x1p-53; };
+    const auto inteiro = [&](uint64_t n) { return static_cast<int64_t>(gerador() % n); };
+    // Any positive finite float, every bit pattern alike (log-uniform).
+    const auto qualquer = [&] {
+        const uint32_t bits = 1 + static_cast<uint32_t>(inteiro(0x7f7fffff));
+        float x;
+        std::memcpy(&x, &bits, sizeof x);
+        return x;
+    };
+    const auto subnormal = [&] {
+        const uint32_t bits = 1 + static_cast<uint32_t>(inteiro(0x7fffff));
+        float x;
+        std::memcpy(&x, &bits, sizeof x);
+        return x;
+    };
+    // Capacities log-uniform over 1 to 32767, the largest one now and then.
+    const auto capacidade = [&] {
+        if (inteiro(16) == 0) {
+            return short{32767};
+        }
+        return static_cast<short>(std::clamp(std::exp(fracao() * std::log(32767.0)), 1.0, 32767.0));
+    };
+    const auto escala = [&](float x, double fator) { return static_cast<float>(x * fator); };
+
+    std::vector<Entrada> entradas;
+    const auto junta = [&](float lambda, float mi, short k) {
+        if (lambda > 0 && mi > 0 && std::isfinite(lambda) && std::isfinite(mi) &&
+            std::isfinite(static_cast<float>(static_cast<real>(lambda) / mi))) {
+            entradas.push_back({lambda, mi, k});
+        }
+    };
+    for (int i = 0; i < 800; ++i) {
+        junta(qualquer(), qualquer(), capacidade());
+    }
+    for (int i = 0; i < 800; ++i) {
+        // a few units in the last place apart, either side
+        const float mi = inteiro(4) == 0 ? qualquer() : escala(1, std::exp2(fracao() * 40 - 20));
+        const int passos = 1 + static_cast<int>(std::exp2(fracao() * 12));
+        junta(inteiro(2) ? acima(mi, passos) : abaixo(mi, passos), mi, capacidade());
+    }
+    for (int i = 0; i < 200; ++i) {
+        const float x = inteiro(2) ? qualquer() : subnormal();
+        junta(x, x, capacidade());
+    }
+    for (int i = 0; i < 600; ++i) {
+        // u from 2^8 to 2^40, mostly with a small capacity
+        const float mi = inteiro(4) == 0 ? qualquer() : escala(1, std::exp2(fracao() * 20 - 10));
+        const short k = inteiro(4) == 0 ? capacidade() : static_cast<short>(1 + inteiro(6));
+        junta(escala(mi, std::exp2(8 + fracao() * 32)), mi, k);
+    }
+    for (int i = 0; i < 600; ++i) {
+        // u from 2^-40 to 2^-4, rates of any size
+        const float mi = inteiro(2) ? qualquer() : escala(1, std::exp2(fracao() * 20 - 10));
+        const short k = inteiro(4) == 0 ? capacidade() : static_cast<short>(1 + inteiro(4));
+        junta(escala(mi, std::exp2(-40 + fracao() * 36)), mi, k);
+    }
+    for (int i = 0; i < 400; ++i) {
+        // one rate or both subnormal
+        const int qual = static_cast<int>(inteiro(3));
+        junta(qual == 1 ? qualquer() : subnormal(), qual == 2 ? qualquer() : subnormal(),
+              capacidade());
+    }
+    ASSERT_GT(entradas.size(), 3000u);
+    varre(entradas);
+}
+
+} // namespace
