@@ -7,25 +7,27 @@ namespace finqueue {
 // The three textbook functions, each stored as a float where the formula
 // says, with u the caller's narrowed lambda / mi and the powers of u from the
 // double power function. Rates equal as floats select the u = 1 values.
-// Defined for lambda, mi > 0 and k from 1 to 32767; what the range of each
-// says is where its printed value is right to max(1e-6, 1e-5 |exact|).
+// Defined for lambda, mi > 0 and k from 1 to 32767; the range given with
+// each is where its printed value is right to max(1e-6, 1e-5 |exact|).
 
 // p0 = (1 - u) / (1 - u^(k+1)), narrowed once; 1 / (k + 1) for equal rates.
-// Right wherever fl(lambda / mi) is close enough to the ratio; u^k may round
-// to 0 or overflow (p0 then rounds to 0, which is right). Misses only where u
-// is within about 1e-4 of 1 and k is in the thousands.
+// Right over the whole range: where u^(k+1) rounds to 0 or overflows, p0
+// comes out as 1 - u or 0, the right values to six decimals.
 float acha_p0(float lambda, float mi, short k, float u);
 
 // pk = (1 - u) u^k / (1 - u^(k+1)), the product held unnarrowed until the
-// division, narrowed once; 1 / (k + 1) for equal rates. NaN for u > 1 once
-// u^(k+1) overflows a double (u = 2 from k = 1024 on).
+// division, narrowed once; 1 / (k + 1) for equal rates. Right except for
+// u > 1 once u^(k+1) overflows a double: u = 2 gives 0 at k = 1023 and NaN
+// from k = 1024 on. Right as printed, pk is still a float next to 1 for a
+// large u, and 1 minus it loses the digits of the complement.
 float acha_pk(float lambda, float mi, short k, float u);
 
 // l = n / d with n = u (1 - (k+1) u^k + k u^(k+1)) and
 // d = (1 - u^(k+1)) (1 - u) each narrowed, and the quotient narrowed; k / 2
-// for equal rates. The bracket of n cancels next to u = 1 (wrong from
-// |u - 1| below about 1e-4 with k from about 5 on), and n overflows a float
-// for u > 1 with a large k (u = 2 from k = 121 on).
+// for equal rates. Wrong where u is within about 1e-5 of 1 with k from about
+// 4 to 5000, since the bracket of n cancels (u = 1 - 2^-24, k = 117: 58.469
+// for 58.500), and where n overflows a float for u > 1 with a large k (u = 2
+// from k = 121 on, u = 1.01 from k = 8471 on).
 float acha_l(float lambda, float mi, short k, float u);
 
 // Whether lambda / mi is finite as a float; the traffic intensity is stored
@@ -36,17 +38,23 @@ bool razao_finita(float lambda, float mi);
 // float u and k from 1 to 32767: u = fl(lambda / mi), p0, pk, rho, lambda_a,
 // l, lq, w, wq. Each measure is first formed by the textbook arithmetic,
 // every step reading the stored values before it:
-//   p0, pk, l     the functions above
-//   rho           (1 - pk) u
-//   lambda_a      (1 - pk) lambda
-//   lq            l - (1 - p0)
-//   w, wq         l / lambda_a, lq / lambda_a
+//   p0, pk, l  the functions above
+//   rho        (1 - pk) u        wrong from u = 400 up for k = 1 and 2 (the
+//   lambda_a   (1 - pk) lambda   stored pk leaves 1 - pk an error of up to
+//                                2^-25 u), above 1 or mi by a rounding for
+//                                larger k and u from 2 to 500
+//   lq         l - (1 - p0)      about 3e-8 off in low traffic, where p0 is
+//                                next to 1
+//   w          l / lambda_a      wrong wherever lambda_a or l is, and beyond
+//   wq         lq / lambda_a     the float range for tiny rates; wq also for
+//                                lambda_a below about 0.05 in low traffic,
+//                                where it divides the error of lq
 // and kept where its printed value ("%f") is within max(1e-6, 1e-5 |exact|)
 // of the exact value of the model at the stored rates (their ratio
 // unrounded) and, for p0, pk and rho, within [0, 1], for lambda_a within
 // [0, min(lambda, mi)], for l within [0, k]. Elsewhere the measure is the
 // exact value, formed in the extended format from the rates themselves and
-// narrowed only when stored:
+// narrowed only when stored, right to about 1e-11 over the whole range:
 //   with r = min(lambda, mi) / max(lambda, mi), 1 - r = |lambda - mi| / max,
 //   log r = log1p(-(1 - r)) near r = 1, every power of r an exp and every
 //   complement 1 - r^n an expm1 of a multiple of log r; then
@@ -61,8 +69,8 @@ bool razao_finita(float lambda, float mi);
 //          lq = k (k - 1) / (2 (k + 1)), lambda_a = lambda k / (k + 1);
 //   lq = 0 for k = 1; w = l / lambda_a and wq = lq / lambda_a from the
 //   unnarrowed values.
-// w and wq are doubles: for tiny rates they lie beyond the float range
-// (up to about 5e49 for the smallest subnormal rates).
+// w and wq are doubles: for tiny rates they lie beyond the float range (up
+// to about 5e49 for the smallest subnormal rates). Every output is set.
 void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& pk, float& rho,
                   float& lambda_a, float& l, float& lq, double& w, double& wq);
 
