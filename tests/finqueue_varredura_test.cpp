@@ -181,6 +181,10 @@ TEST(FinqueueSweep, FixedEntriesInEveryRegion) {
         {33554432, 1, 1},
         {1e9f, 1, 3},
         {3e38f, 1, 32767},
+        // utilisation above 1, lambda_a above mi, by a rounding alone
+        {4.99189711f, 1, 10},
+        {2.34220505f, 1, 100},
+        {1.87466967e34f, 1.29927465e32f, 59},
         // traffic next to 1: the numerator of l cancels
         {0.99999994f, 1, 117},
         {abaixo(1, 1), 1, 5},
