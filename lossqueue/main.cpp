@@ -10,18 +10,20 @@ namespace {
 
 std::FILE* fptr = nullptr;
 
-void resultado(double u, double p0, double bigb, double lambda_a, double l, double w, double rho,
-               long long simul) {
+// u and w are held wider than a double: the traffic of two double rates and
+// the mean time 1 / mi can pass the double range.
+void resultado(long double u, double p0, double bigb, double lambda_a, double l, long double w,
+               double rho, long long simul) {
     console::clrscr();
     console::tela_e_relatorio(fptr, "\n\n\t\tResultado da Simulacao #%lld", simul);
-    console::tela_e_relatorio(fptr, "\n\nIntensidade do Trafico: %lf", u);
+    console::tela_e_relatorio(fptr, "\n\nIntensidade do Trafico: %Lf", u);
     console::tela_e_relatorio(fptr, "\nUtizacao do Servidor: %lf", rho);
     console::tela_e_relatorio(fptr, "\nProbabilidade dos Servidores estarem Ociosos: %lf", p0);
     console::tela_e_relatorio(fptr, "\nProbabilidade de Todos os Servidores estarem Ocupados: %lf",
                               bigb);
     console::tela_e_relatorio(fptr, "\nTaxa de Chegada dentro do Sistema: %lf", lambda_a);
     console::tela_e_relatorio(fptr, "\nNumero Medio de Clientes no Sistema: %lf", l);
-    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera no Sistema: %lf", w);
+    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera no Sistema: %Lf", w);
 }
 
 } // namespace
@@ -48,19 +50,19 @@ int main() {
             console::le_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda);
         } while (!(lambda > 0));
         std::fprintf(fptr, "\n\nTaxa de Chegada Media no Sistema de Fila: %lf", lambda);
-        // A service rate that makes lambda / mi overflow is asked again too.
         do {
             console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
-        } while (!(mi > 0) || !razao_finita(lambda, mi));
+        } while (!(mi > 0));
         std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %lf", mi);
         do {
             console::le_numero("\nNumero de Servidores e Capacidade do Sistema: ", c);
         } while (c <= 0);
         std::fprintf(fptr, "\nNumero de Servidores e Capacidade do Sistema: %d", c);
 
-        double u, s, p0, bigb, lambda_a, l, w, rho;
+        long double u, w;
+        double s, p0, bigb, lambda_a, l, rho;
         float n;
-        acha_medidas(lambda, mi, c, u, s, p0, n, bigb, lambda_a, l, w, rho);
+        lossqueue::acha_medidas(lambda, mi, c, u, s, p0, n, bigb, lambda_a, l, w, rho);
         resultado(u, p0, bigb, lambda_a, l, w, rho, simul);
         ++simul;
 

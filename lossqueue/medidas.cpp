@@ -1,11 +1,12 @@
 #include "medidas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-// The printed digits rest on the extended format's precision and range.
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "long double must have a significand of 64 bits or more");
+#include "erlang.h"
+
+namespace lossqueue {
 
 namespace {
 
@@ -14,13 +15,16 @@ using real = long double;
 // The largest count whose factorial a double holds.
 constexpr short maior_fatorial = 170;
 
-// From this offered traffic per server on, 1 - bigb is about the spacing of
-// floats near 1, so the float rounding of n leaves none of its digits.
-constexpr real trafego_por_servidor = 16777216; // 2^24
-
 // u^e with the range of the extended format.
 real potencia(double u, short e) {
     return std::pow(real{u}, static_cast<real>(e));
+}
+
+// The printed value: that of the formulas where it is right and within its
+// bounds, the exact one elsewhere.
+real escolhe(real formula, real exato, real minimo, real maximo) {
+    return formula >= minimo && formula <= maximo && erlang::confere(formula, exato) ? formula
+                                                                                     : exato;
 }
 
 } // namespace
@@ -42,54 +46,70 @@ double acha_s(short c, double u) {
     return s;
 }
 
-bool razao_finita(double lambda, double mi) {
-    return std::isfinite(static_cast<double>(real{lambda} / mi));
+real acha_u_exato(double lambda, double mi) {
+    return real{lambda} / mi;
 }
 
-void medidas_estaveis(double lambda, double u, short c, double& p0, double& bigb, double& lambda_a,
-                      double& l, double& w, double& rho) {
-    // Erlang B: B(0) = 1, B(k) = u B(k-1) / (k + u B(k-1)), so that
-    // 1 - B(c) = c / (c + u B(c-1)) needs no subtraction.
-    real b = 1;
-    for (int k = 1; k < c; ++k) {
-        b = u * b / (k + u * b);
-    }
-    const real x = u * b;
-    const real b_c = x / (c + x);
-    const real livre = c / (c + x);
-    bigb = static_cast<double>(b_c);
-    lambda_a = static_cast<double>(livre * lambda);
-    l = static_cast<double>(livre * u);
-    w = static_cast<double>(real{l} / lambda_a);
-    rho = static_cast<double>(livre * u / c);
-    // p0 = 1/s with s = (u^c / c!) / B(c). When B(c) is below the normal
-    // range, c lies far above u and s is e^u to the precision of the format.
-    const real log_s =
-        std::isnormal(b_c)
-            ? c * std::log(real{u}) - std::lgamma(static_cast<real>(c) + 1) - std::log(b_c)
-            : real{u};
-    p0 = static_cast<double>(std::exp(-log_s));
+real acha_p0_exato(double lambda, double mi, short c) {
+    return std::exp(-erlang::log_soma(acha_u_exato(lambda, mi), c));
 }
 
-void acha_medidas(double lambda, double mi, short c, double& u, double& s, double& p0, float& n,
-                  double& bigb, double& lambda_a, double& l, double& w, double& rho) {
-    u = static_cast<double>(real{lambda} / mi);
-    if (c > maior_fatorial) {
+real acha_bigb_exato(double lambda, double mi, short c) {
+    return erlang::erlang_b(acha_u_exato(lambda, mi), c);
+}
+
+real acha_livre_exato(double lambda, double mi, short c) {
+    return erlang::erlang_b_livre(acha_u_exato(lambda, mi), c);
+}
+
+real acha_lambda_a_exato(double lambda, double mi, short c, real livre) {
+    return std::min(livre * lambda, c * real{mi});
+}
+
+real acha_l_exato(double lambda, double mi, short c, real livre) {
+    return std::min(livre * acha_u_exato(lambda, mi), static_cast<real>(c));
+}
+
+real acha_w_exato(double mi) {
+    return 1 / real{mi};
+}
+
+real acha_rho_exato(double lambda, double mi, short c, real livre) {
+    return std::min(livre * acha_u_exato(lambda, mi) / c, real{1});
+}
+
+void acha_medidas(double lambda, double mi, short c, real& u, double& s, double& p0, float& n,
+                  double& bigb, double& lambda_a, double& l, real& w, double& rho) {
+    // The formulas, where they apply.
+    const double nada = std::numeric_limits<double>::quiet_NaN();
+    const double u_f = static_cast<double>(real{lambda} / mi);
+    double p0_f = nada, bigb_f = nada, lambda_a_f = nada, l_f = nada, w_f = nada, rho_f = nada;
+    if (c <= maior_fatorial) {
+        s = acha_s(c, u_f);
+        p0_f = static_cast<double>(1 / real{s});
+        n = static_cast<float>(potencia(u_f, c) / fatorial(c));
+        bigb_f = static_cast<double>(n / real{s});
+        if (bigb_f < 1) {
+            lambda_a_f = static_cast<double>((1 - real{bigb_f}) * lambda);
+            l_f = static_cast<double>((1 - real{bigb_f}) * u_f);
+            w_f = static_cast<double>(real{l_f} / lambda_a_f);
+            rho_f = static_cast<double>(((1 - real{bigb_f}) * u_f) / c);
+        }
+    } else {
         s = std::numeric_limits<double>::infinity();
         n = std::numeric_limits<float>::infinity();
-        medidas_estaveis(lambda, u, c, p0, bigb, lambda_a, l, w, rho);
-        return;
     }
-    s = acha_s(c, u);
-    p0 = static_cast<double>(1 / real{s});
-    n = static_cast<float>(potencia(u, c) / fatorial(c));
-    bigb = static_cast<double>(n / real{s});
-    if (!std::isfinite(n) || !std::isfinite(s) || !(bigb < 1) || u >= c * trafego_por_servidor) {
-        medidas_estaveis(lambda, u, c, p0, bigb, lambda_a, l, w, rho);
-        return;
-    }
-    lambda_a = static_cast<double>((1 - real{bigb}) * lambda);
-    l = static_cast<double>((1 - real{bigb}) * u);
-    w = static_cast<double>(real{l} / lambda_a);
-    rho = static_cast<double>(((1 - real{bigb}) * u) / c);
+
+    const real livre = acha_livre_exato(lambda, mi, c);
+    const real sem_limite = std::numeric_limits<real>::infinity();
+    u = escolhe(u_f, acha_u_exato(lambda, mi), 0, sem_limite);
+    p0 = static_cast<double>(escolhe(p0_f, acha_p0_exato(lambda, mi, c), 0, 1));
+    bigb = static_cast<double>(escolhe(bigb_f, acha_bigb_exato(lambda, mi, c), 0, 1));
+    lambda_a = static_cast<double>(escolhe(lambda_a_f, acha_lambda_a_exato(lambda, mi, c, livre), 0,
+                                           std::min(real{lambda}, c * real{mi})));
+    l = static_cast<double>(escolhe(l_f, acha_l_exato(lambda, mi, c, livre), 0, c));
+    w = escolhe(w_f, acha_w_exato(mi), 0, sem_limite);
+    rho = static_cast<double>(escolhe(rho_f, acha_rho_exato(lambda, mi, c, livre), 0, 1));
 }
+
+} // namespace lossqueue

@@ -1,26 +1,59 @@
-// Measures of the M/M/c/c loss system (Erlang B). Every value is a double but
-// n, a float; the arithmetic between two stores runs in the extended format.
+// Measures of the M/M/c/c loss system (Erlang B): lambda the arrival rate, mi
+// the service rate of one server, c the number of servers and the capacity,
+// u = lambda / mi the offered traffic. The formulas store every value as a
+// double but n, a float, with the arithmetic between two stores in the
+// extended format; the exact functions compute the same measures in long
+// double from the entries themselves, and the run prints the value of the
+// formulas wherever it is right and the exact one elsewhere.
 #pragma once
 
-// n! as a double, rounded at every factor; 1 for n of 0 or less.
+namespace lossqueue {
+
+// n! as a double, rounded at every factor; 1 for n of 0 or less. Finite up to
+// n = 170.
 double fatorial(short n);
 
-// The sum of u^i / i! for i = 0..c.
+// s = sum_{i=0..c} u^i / i!, the powers in the extended range, the sum
+// rounded to double after every term; 0 for c < 0. Finite while u^i / i!
+// and the sum stay within the double range (c <= 170).
 double acha_s(short c, double u);
 
-// Whether lambda / mi is finite as a double, so that the measures exist.
-bool razao_finita(double lambda, double mi);
+// The exact functions, in long double from the entries as stored: u is their
+// exact ratio to 2^-64, B comes from its recursion and 1 - B from
+// c / (c + u B(c-1)), which cancels nothing. Range: lambda > 0 and mi > 0
+// finite doubles (subnormal ones too), 1 <= c <= 32767. The relative error
+// stays below 1e-12 (a few units of the last place times c), except where a
+// result leaves the long double range (p0 below 1e-4900 gives 0).
 
-// The run computation, in its order: u, s, p0, n, bigb, lambda_a, l, w, rho.
-// Where it leaves its range (c of 171 or more, u^c / c! beyond the float
-// range, bigb rounded to 1 or more) the same measures come from the stable
-// method below, and so does traffic of 2^24 per server or more, where the
-// float rounding of n leaves no digit of 1 - bigb; s and n, which are not shown, then keep what the
-// formulas gave (infinity for a count above 170, which they do not compute).
-void acha_medidas(double lambda, double mi, short c, double& u, double& s, double& p0, float& n,
-                  double& bigb, double& lambda_a, double& l, double& w, double& rho);
+// u = lambda / mi, up to about 3.6e631, beyond the double range.
+long double acha_u_exato(double lambda, double mi);
+// p0 = 1 / sum_{i<=c} u^i / i!, the sum taken through its logarithm; in [0, 1].
+long double acha_p0_exato(double lambda, double mi, short c);
+// bigb = (u^c / c!) / sum_{i<=c} u^i / i!; in [0, 1].
+long double acha_bigb_exato(double lambda, double mi, short c);
+// 1 - bigb; in [0, 1].
+long double acha_livre_exato(double lambda, double mi, short c);
+// lambda_a = (1 - bigb) lambda, at most lambda and at most c mi.
+long double acha_lambda_a_exato(double lambda, double mi, short c, long double livre);
+// l = (1 - bigb) u, at most c and at most u.
+long double acha_l_exato(double lambda, double mi, short c, long double livre);
+// w = l / lambda_a = 1 / mi, up to about 2e323 for a subnormal mi, beyond the
+// double range.
+long double acha_w_exato(double mi);
+// rho = (1 - bigb) u / c; in [0, 1].
+long double acha_rho_exato(double lambda, double mi, short c, long double livre);
 
-// The measures by the Erlang B recursion in long double, with 1 - bigb formed
-// directly and p0 through logarithms, for any count up to 32767.
-void medidas_estaveis(double lambda, double u, short c, double& p0, double& bigb, double& lambda_a,
-                      double& l, double& w, double& rho);
+// The run computation, in its order: u, s, p0, n, bigb, lambda_a, l, w, rho,
+// with n = fl32(u^c / c!) formed apart from the sum, bigb = n / s,
+// lambda_a = (1 - bigb) lambda, l = (1 - bigb) u, w = l / lambda_a and
+// rho = ((1 - bigb) u) / c. Every shown measure is the value of these
+// formulas wherever it is finite, prints within max(1e-6, 1e-5 |exact|) of
+// the exact value and keeps its bounds (no probability or utilisation above
+// 1, lambda_a at most lambda and c mi); elsewhere it is the exact value, in
+// the same width except u and w, held as long doubles since they can pass the
+// double range. The formulas run for c <= 170; above, s and n, which are not
+// shown, are infinity.
+void acha_medidas(double lambda, double mi, short c, long double& u, double& s, double& p0,
+                  float& n, double& bigb, double& lambda_a, double& l, long double& w, double& rho);
+
+} // namespace lossqueue

@@ -11,9 +11,9 @@ namespace {
 
 // One result line on the screen and in the report; a value without a finite
 // number shows the word "infinito".
-void linha(std::FILE* fptr, const char* rotulo, float valor, bool finito) {
+void linha(std::FILE* fptr, const char* rotulo, double valor, bool finito) {
     if (finito && std::isfinite(valor)) {
-        console::tela_e_relatorio(fptr, "%s%lf", rotulo, static_cast<double>(valor));
+        console::tela_e_relatorio(fptr, "%s%lf", rotulo, valor);
     } else {
         console::tela_e_relatorio(fptr, "%sinfinito", rotulo);
     }
@@ -54,9 +54,12 @@ int main() {
         } while (c <= 0);
         std::fprintf(fptr, "\n\tNumero de Servidores: %d", c);
 
-        float rho, po = 0, bigc = 1, lq = 0, wq = 0, piq = 0;
-        // Without a steady state (rho >= 1) the queue grows without bound.
-        const bool estavel = acha_medidas(lambda, mi, c, rho, po, bigc, lq, wq, piq);
+        // rho, wq and piq are held as doubles: beyond the float range they
+        // keep their value.
+        double rho, wq = 0, piq = 0;
+        float po = 0, bigc = 1, lq = 0;
+        // Without a steady state (lambda >= c mi) the queue grows without bound.
+        const bool estavel = multiqueue::acha_medidas(lambda, mi, c, rho, po, bigc, lq, wq, piq);
 
         console::clrscr();
         std::fprintf(fptr, "\n\n");

@@ -1,6 +1,12 @@
 #include "medidas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "erlang.h"
+
+namespace multiqueue {
 
 namespace {
 
@@ -10,14 +16,19 @@ using real = long double;
 // The largest count whose float factorial is finite.
 constexpr short maior_fatorial = 34;
 
-// Erlang B for c servers and offered traffic a: B(0) = 1,
-// B(k) = a B(k-1) / (k + a B(k-1)).
-real erlang_b(real a, short c) {
-    real b = 1;
-    for (int k = 1; k <= c; ++k) {
-        b = a * b / (k + a * b);
-    }
-    return b;
+// The exact ratio a = lambda / mi and the gap c mi - lambda.
+real razao(float lambda, float mi) {
+    return real{lambda} / mi;
+}
+
+real folga(float lambda, float mi, short c) {
+    return c * real{mi} - lambda;
+}
+
+// The printed value: the textbook one where it is right and within the
+// bounds, the exact one elsewhere.
+real escolhe(real formula, real exato, real limite) {
+    return formula <= limite && erlang::confere(formula, exato) ? formula : exato;
 }
 
 } // namespace
@@ -71,45 +82,86 @@ float find_piq(float mi, short c, float rho, float bigc) {
     return valor;
 }
 
-float find_bigc_estavel(float lambda, float mi, short c, float rho) {
-    const real b = erlang_b(real{lambda} / mi, c);
-    return static_cast<float>(b / (1 - rho * (1 - b)));
+bool estavel(float lambda, float mi, short c) {
+    return folga(lambda, mi, c) > 0;
 }
 
-float find_op_estavel(float lambda, float mi, short c, float rho) {
-    // 1/po = S(c-1) + a^c / (c! (1 - rho)) = S(c) ((1 - B) + B / (1 - rho)),
-    // with S(c) the sum of a^i / i! for i = 0..c and B = (a^c / c!) / S(c).
-    const real a = real{lambda} / mi;
-    const real b = erlang_b(a, c);
-    // When B is below the normal range, c lies far above a and S(c) is e^a
-    // to the precision of the format.
-    const real log_s = std::isnormal(b)
-                           ? c * std::log(a) - std::lgamma(static_cast<real>(c) + 1) - std::log(b)
-                           : a;
-    return static_cast<float>(std::exp(-log_s - std::log((1 - b) + b / (1 - real{rho}))));
+real find_rho_exato(float lambda, float mi, short c) {
+    return lambda / (c * real{mi});
 }
 
-bool acha_medidas(float lambda, float mi, short c, float& rho, float& po, float& bigc, float& lq,
-                  float& wq, float& piq) {
-    rho = find_rho(lambda, mi, c);
-    if (!(rho < 1)) {
+real find_bigb(float lambda, float mi, short c) {
+    return erlang::erlang_b(razao(lambda, mi), c);
+}
+
+real find_op_exato(float lambda, float mi, short c, real bigb) {
+    const real rho = find_rho_exato(lambda, mi, c);
+    const real um_menos_rho = folga(lambda, mi, c) / (c * real{mi});
+    const real log_s = erlang::log_soma(razao(lambda, mi), c);
+    return std::exp(-log_s) / (1 + bigb * rho / um_menos_rho);
+}
+
+real find_bigc_exato(float lambda, float mi, short c, real bigb) {
+    const real rho = find_rho_exato(lambda, mi, c);
+    const real um_menos_rho = folga(lambda, mi, c) / (c * real{mi});
+    return std::min(real{1}, bigb / (um_menos_rho + rho * bigb));
+}
+
+real find_lq_exato(float lambda, float mi, short c, real bigc) {
+    const real um_menos_rho = folga(lambda, mi, c) / (c * real{mi});
+    return bigc * find_rho_exato(lambda, mi, c) / um_menos_rho;
+}
+
+real find_wq_exato(float lambda, float mi, short c, real bigc) {
+    return bigc / folga(lambda, mi, c);
+}
+
+real find_piq_exato(float lambda, float mi, short c, real bigc) {
+    const real y = 10 * bigc;
+    if (!(y > 1)) {
+        return 0;
+    }
+    return std::log(y) / folga(lambda, mi, c);
+}
+
+bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float& bigc, float& lq,
+                  double& wq, double& piq) {
+    const float rho_f = find_rho(lambda, mi, c);
+    rho = static_cast<double>(
+        escolhe(rho_f, find_rho_exato(lambda, mi, c), std::numeric_limits<real>::infinity()));
+    if (!estavel(lambda, mi, c)) {
         return false;
     }
-    bool em_faixa = false;
-    if (c <= maior_fatorial) {
-        po = find_op(lambda, mi, c, rho);
-        bigc = find_bigc(lambda, mi, c, rho, po);
-        em_faixa = std::isnormal(po) && std::isnormal(bigc);
+    const real bigb = find_bigb(lambda, mi, c);
+    const real po_x = find_op_exato(lambda, mi, c, bigb);
+    const real bigc_x = find_bigc_exato(lambda, mi, c, bigb);
+
+    // The formulas in float, where the float rho leaves them a meaning; above
+    // 34 servers bigc enters them as the float of the exact value.
+    const float nada = std::numeric_limits<float>::quiet_NaN();
+    float po_f = nada, bigc_f = nada, lq_f = nada, wq_f = nada, piq_f = nada;
+    if (rho_f < 1) {
+        if (c <= maior_fatorial) {
+            po_f = find_op(lambda, mi, c, rho_f);
+            bigc_f = find_bigc(lambda, mi, c, rho_f, po_f);
+        } else {
+            po_f = static_cast<float>(po_x);
+            bigc_f = static_cast<float>(bigc_x);
+        }
+        lq_f = find_lq(rho_f, bigc_f);
+        wq_f = find_wq(mi, c, rho_f, bigc_f);
+        piq_f = find_piq(mi, c, rho_f, bigc_f);
+        if (piq_f < 0) {
+            piq_f = 0;
+        }
     }
-    if (!em_faixa) {
-        po = find_op_estavel(lambda, mi, c, rho);
-        bigc = find_bigc_estavel(lambda, mi, c, rho);
-    }
-    lq = find_lq(rho, bigc);
-    wq = find_wq(mi, c, rho, bigc);
-    piq = find_piq(mi, c, rho, bigc);
-    if (piq < 0) {
-        piq = 0;
-    }
+    const real sem_limite = std::numeric_limits<real>::infinity();
+    po = static_cast<float>(escolhe(po_f, po_x, 1));
+    bigc = static_cast<float>(escolhe(bigc_f, bigc_x, 1));
+    lq = static_cast<float>(escolhe(lq_f, find_lq_exato(lambda, mi, c, bigc_x), sem_limite));
+    wq = static_cast<double>(escolhe(wq_f, find_wq_exato(lambda, mi, c, bigc_x), sem_limite));
+    piq = static_cast<double>(escolhe(piq_f, find_piq_exato(lambda, mi, c, bigc_x), sem_limite));
     return true;
 }
+
+} // namespace multiqueue

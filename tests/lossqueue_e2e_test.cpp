@@ -83,14 +83,22 @@ TEST(LossqueuePipes, LettersInTheSecondRunKeepTheFirstRunsValues) {
 TEST(LossqueuePipes, LargeEntriesShowFiniteMeasures) {
     teste::DiretorioTemporario dir;
     const auto r = teste::roda_com_pipes(
-        LOSSQUEUE, "1000\n1\n20\ns\n950\n1\n32767\ns\n1e300\n1e-10\n1\n1\nn\n", dir.caminho());
+        LOSSQUEUE, "1000\n1\n20\ns\n950\n1\n32767\ns\n1e300\n1e-10\n1\nn\n", dir.caminho());
     EXPECT_EQ(r.status, 0);
     const std::string relatorio = dir.le("fila2.out");
     EXPECT_EQ(relatorio.find("nan"), std::string::npos);
     EXPECT_EQ(relatorio.find("inf"), std::string::npos);
-    EXPECT_EQ(conta(relatorio, "Tempo Medio que o Cliente Espera no Sistema: 1.000000"), 3u);
-    // The service rate 1e-10 overflows lambda / mi and is asked again.
-    EXPECT_EQ(conta(r.tela, p_servico), 4u);
+    EXPECT_EQ(conta(relatorio, "Tempo Medio que o Cliente Espera no Sistema: 1.000000"), 2u);
+    // lambda / mi = 1e310 passes the double range: accepted and printed in
+    // full, like the mean time 1 / mi.
+    EXPECT_EQ(conta(r.tela, p_servico), 3u);
+    const auto traficos =
+        relatorio.find("Intensidade do Trafico: 1" + std::string(310, '0').substr(0, 15));
+    EXPECT_NE(traficos, std::string::npos);
+    EXPECT_EQ(relatorio.find('\n', traficos) - traficos,
+              std::string("Intensidade do Trafico: ").size() + 311 + 7);
+    EXPECT_NE(relatorio.find("Tempo Medio que o Cliente Espera no Sistema: 10000000000.0000"),
+              std::string::npos);
 }
 
 TEST(LossqueuePipes, ContinueKeys) {

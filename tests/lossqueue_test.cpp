@@ -12,10 +12,15 @@
 
 namespace {
 
+using namespace lossqueue;
+
 struct Medidas {
-    double u, s, p0;
+    long double u;
+    double s, p0;
     float n;
-    double bigb, lambda_a, l, w, rho;
+    double bigb, lambda_a, l;
+    long double w;
+    double rho;
 };
 
 Medidas calcula(double lambda, double mi, short c) {
@@ -46,7 +51,9 @@ TEST(LossqueueMeasures, WorkedValuesDigitForDigit) {
     };
     for (const auto& linha : tabela) {
         const Medidas m = calcula(linha.lambda, linha.mi, linha.c);
-        EXPECT_EQ(impressas({m.u, m.rho, m.p0, m.bigb, m.lambda_a, m.l, m.w}), linha.esperado)
+        EXPECT_EQ(impressas({static_cast<double>(m.u), m.rho, m.p0, m.bigb, m.lambda_a, m.l,
+                             static_cast<double>(m.w)}),
+                  linha.esperado)
             << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
     }
 }
@@ -83,9 +90,18 @@ TEST(LossqueueMeasures, FactorialAndSum) {
     EXPECT_EQ(acha_s(-1, 2), 0.0);
 }
 
-TEST(LossqueueMeasures, QuotientOutsideTheDoubleRangeIsRefused) {
-    EXPECT_TRUE(razao_finita(1e300, 1e-5));
-    EXPECT_FALSE(razao_finita(1e300, 1e-10));
+TEST(LossqueueMeasures, TrafficAndTimeBeyondTheDoubleRangeAreHeldWider) {
+    // u = 1e310 and w = 1e10: all servers busy, one customer at a time inside.
+    const Medidas m = calcula(1e300, 1e-10, 1);
+    EXPECT_NEAR(static_cast<double>(m.u / 1e310L), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(m.w), 1e10, 1e-5);
+    EXPECT_EQ(seis(m.bigb), "1.000000");
+    EXPECT_EQ(seis(m.l), "1.000000");
+    EXPECT_EQ(seis(m.rho), "1.000000");
+    // w = 1 / mi beyond the double range for a subnormal service rate.
+    const Medidas lento = calcula(1, 5e-324, 2);
+    EXPECT_NEAR(static_cast<double>(lento.w / (1 / 4.9406564584124654e-324L)), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(lento.u / (1 / 4.9406564584124654e-324L)), 1.0, 1e-15);
 }
 
 struct Exato {
@@ -119,7 +135,8 @@ Exato cadeia(long double lambda, long double mi, int c) {
     return x;
 }
 
-void perto(double obtido, long double exato, const char* nome, double lambda, double mi, short c) {
+void perto(long double obtido, long double exato, const char* nome, double lambda, double mi,
+           short c) {
     ASSERT_TRUE(std::isfinite(obtido)) << nome;
     const long double folga = std::max(1e-300L, 1e-9L * std::fabs(exato));
     EXPECT_NEAR(obtido, static_cast<double>(exato), static_cast<double>(folga))
@@ -135,14 +152,19 @@ TEST(LossqueueMeasures, StableMethodMatchesTheChain) {
         {100, 1, 70},  {1e8, 1, 5},    {1e9, 2, 1},       {0.001, 1, 300}, {40000, 1, 32767},
     };
     for (const auto& e : entradas) {
-        const Medidas m = calcula(e.lambda, e.mi, e.c);
         const Exato x = cadeia(e.lambda, e.mi, e.c);
-        perto(m.p0, x.p0, "p0", e.lambda, e.mi, e.c);
-        perto(m.bigb, x.bigb, "bigb", e.lambda, e.mi, e.c);
-        perto(m.lambda_a, x.lambda_a, "lambda_a", e.lambda, e.mi, e.c);
-        perto(m.l, x.l, "l", e.lambda, e.mi, e.c);
-        perto(m.w, x.w, "w", e.lambda, e.mi, e.c);
-        perto(m.rho, x.rho, "rho", e.lambda, e.mi, e.c);
+        const long double livre = acha_livre_exato(e.lambda, e.mi, e.c);
+        perto(acha_p0_exato(e.lambda, e.mi, e.c), x.p0, "p0", e.lambda, e.mi, e.c);
+        perto(acha_bigb_exato(e.lambda, e.mi, e.c), x.bigb, "bigb", e.lambda, e.mi, e.c);
+        perto(acha_lambda_a_exato(e.lambda, e.mi, e.c, livre), x.lambda_a, "lambda_a", e.lambda,
+              e.mi, e.c);
+        perto(acha_l_exato(e.lambda, e.mi, e.c, livre), x.l, "l", e.lambda, e.mi, e.c);
+        perto(acha_w_exato(e.mi), x.w, "w", e.lambda, e.mi, e.c);
+        perto(acha_rho_exato(e.lambda, e.mi, e.c, livre), x.rho, "rho", e.lambda, e.mi, e.c);
+        // The run shows them too where the float rounding of n would leave
+        // too few digits.
+        const Medidas m = calcula(e.lambda, e.mi, e.c);
+        EXPECT_LE(std::fabs(m.l - x.l), std::max(1e-6L, 1e-5L * x.l)) << e.lambda << ", " << e.c;
     }
 }
 
@@ -162,8 +184,11 @@ TEST(LossqueueMeasures, StableMethodAgreesWithTheFormulasWhereBothApply) {
         for (double carga : {0.01, 0.5, 1.0, 2.0}) {
             const double lambda = carga * c;
             const Medidas m = calcula(lambda, 1, c);
-            double p0, bigb, lambda_a, l, w, rho;
-            medidas_estaveis(lambda, m.u, c, p0, bigb, lambda_a, l, w, rho);
+            const long double livre = acha_livre_exato(lambda, 1, c);
+            const double p0 = static_cast<double>(acha_p0_exato(lambda, 1, c));
+            const double bigb = static_cast<double>(acha_bigb_exato(lambda, 1, c));
+            const double l = static_cast<double>(acha_l_exato(lambda, 1, c, livre));
+            const double w = static_cast<double>(acha_w_exato(1));
             // bigb carries the float rounding of n, seven digits or so.
             EXPECT_NEAR(bigb, m.bigb, 1e-7 * m.bigb + 1e-38) << c << ", " << carga;
             EXPECT_NEAR(p0, m.p0, 1e-12 * m.p0) << c << ", " << carga;

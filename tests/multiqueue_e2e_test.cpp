@@ -1,5 +1,6 @@
 // multiqueue end to end, through pipes and through a pseudo-terminal.
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -88,12 +89,18 @@ TEST(MultiqueuePipes, RhoOneOrMoreHasNoSteadyState) {
     EXPECT_NE(r.tela.find(instavel + continuar), std::string::npos);
 }
 
-TEST(MultiqueuePipes, UtilisationBeyondTheFloatRangeReadsInfinito) {
+TEST(MultiqueuePipes, UtilisationBeyondTheFloatRangeIsPrintedInFull) {
     teste::DiretorioTemporario dir;
     const auto r = teste::roda_com_pipes(MULTIQUEUE, "3e38\n1e-38\n1\nn\n", dir.caminho());
     EXPECT_EQ(r.status, 0);
     const std::string relatorio = dir.le("fila.out");
-    EXPECT_NE(relatorio.find("\n\t(1) Taxa de Servico: infinito\n"), std::string::npos);
+    // rho = 3e38 / 1e-38, both as floats: some 3e76.
+    char rho[128];
+    std::snprintf(rho, sizeof rho, "%f",
+                  static_cast<double>(3e38f / static_cast<long double>(1e-38f)));
+    EXPECT_EQ(std::string(rho).size(), 77u + 7u);
+    EXPECT_NE(relatorio.find("\n\t(1) Taxa de Servico: " + std::string(rho) + "\n"),
+              std::string::npos);
     EXPECT_TRUE(relatorio.ends_with("(rho >= 1): a fila cresce sem limite"));
     EXPECT_EQ(relatorio.find("inf\n"), std::string::npos);
 }

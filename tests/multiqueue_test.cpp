@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace multiqueue;
+
 TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
     const struct {
         float lambda, mi;
@@ -28,7 +30,8 @@ TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
         // clang-format on
     };
     for (const auto& linha : tabela) {
-        float rho, po, bigc, lq, wq, piq;
+        double rho, wq, piq;
+        float po, bigc, lq;
         ASSERT_TRUE(acha_medidas(linha.lambda, linha.mi, linha.c, rho, po, bigc, lq, wq, piq));
         EXPECT_EQ(impressas({rho, po, bigc, lq, wq, piq}), linha.esperado)
             << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
@@ -40,9 +43,10 @@ TEST(MultiqueueMeasures, NegativeTenPercentTimeIsClampedToZero) {
     const float po = find_op(1, 3, 2, rho);
     const float bigc = find_bigc(1, 3, 2, rho, po);
     EXPECT_EQ(seis(find_piq(3, 2, rho, bigc)), "-0.148387");
-    float r, p, b, lq, wq, piq = -1;
+    double r, wq, piq = -1;
+    float p, b, lq;
     ASSERT_TRUE(acha_medidas(1, 3, 2, r, p, b, lq, wq, piq));
-    EXPECT_EQ(piq, 0.0f);
+    EXPECT_EQ(piq, 0.0);
 }
 
 TEST(MultiqueueMeasures, FactorialIsAChainOfFloatProducts) {
@@ -59,10 +63,11 @@ TEST(MultiqueueMeasures, FactorialIsAChainOfFloatProducts) {
 TEST(MultiqueueMeasures, NoSteadyStateFromRhoOne) {
     for (const auto& e : {std::array<float, 3>{2, 1, 2}, std::array<float, 3>{3, 1, 2},
                           std::array<float, 3>{3e38f, 1e-38f, 1}}) {
-        float rho, po, bigc, lq, wq, piq;
+        double rho, wq, piq;
+        float po, bigc, lq;
         EXPECT_FALSE(
             acha_medidas(e[0], e[1], static_cast<short>(e[2]), rho, po, bigc, lq, wq, piq));
-        EXPECT_GE(rho, 1.0f);
+        EXPECT_GE(rho, 1.0);
     }
 }
 
@@ -103,7 +108,7 @@ Exato cadeia(long double lambda, long double mi, int c) {
     return x;
 }
 
-void perto(float obtido, long double exato, const char* nome, float lambda, float mi, short c) {
+void perto(double obtido, long double exato, const char* nome, float lambda, float mi, short c) {
     ASSERT_TRUE(std::isfinite(obtido)) << nome;
     const long double folga = std::max(1e-12L, 4e-6L * std::fabs(exato));
     EXPECT_NEAR(obtido, static_cast<double>(exato), static_cast<double>(folga))
@@ -120,7 +125,8 @@ TEST(MultiqueueMeasures, StableMethodMatchesTheChain) {
         {99, 1, 100},  {3, 2, 2},       {10, 3, 4},        {33, 1, 34},
     };
     for (const auto& e : entradas) {
-        float rho, po, bigc, lq, wq, piq;
+        double rho, wq, piq;
+        float po, bigc, lq;
         ASSERT_TRUE(acha_medidas(e.lambda, e.mi, e.c, rho, po, bigc, lq, wq, piq));
         const Exato x = cadeia(e.lambda, e.mi, e.c);
         perto(po, x.po, "po", e.lambda, e.mi, e.c);
@@ -139,19 +145,21 @@ TEST(MultiqueueMeasures, StableMethodAgreesWithTheFormulasWhereBothApply) {
             const float rho = find_rho(lambda, mi, c);
             const float po = find_op(lambda, mi, c, rho);
             const float bigc = find_bigc(lambda, mi, c, rho, po);
-            EXPECT_NEAR(find_op_estavel(lambda, mi, c, rho), po, 8e-7 * po) << c << ", " << carga;
-            EXPECT_NEAR(find_bigc_estavel(lambda, mi, c, rho), bigc, 8e-7 * bigc)
+            const long double bigb = find_bigb(lambda, mi, c);
+            EXPECT_NEAR(find_op_exato(lambda, mi, c, bigb), po, 2e-6 * po) << c << ", " << carga;
+            EXPECT_NEAR(find_bigc_exato(lambda, mi, c, bigb), bigc, 2e-6 * bigc)
                 << c << ", " << carga;
         }
     }
 }
 
 TEST(MultiqueueMeasures, TinyTrafficGivesAnEmptySystem) {
-    float rho, po, bigc, lq, wq, piq;
+    double rho, wq, piq;
+    float po, bigc, lq;
     ASSERT_TRUE(acha_medidas(1e-30f, 1, 100, rho, po, bigc, lq, wq, piq));
     EXPECT_EQ(po, 1.0f);
     EXPECT_EQ(bigc, 0.0f);
-    EXPECT_EQ(piq, 0.0f);
+    EXPECT_EQ(piq, 0.0);
     ASSERT_TRUE(acha_medidas(1e-30f, 1, 20, rho, po, bigc, lq, wq, piq));
     EXPECT_EQ(po, 1.0f);
     EXPECT_EQ(seis(bigc), "0.000000");

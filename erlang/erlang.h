@@ -1,0 +1,29 @@
+// Numerics shared by the M/M/c and M/M/c/c measures, in long double: the
+// Erlang B recursion, the logarithm of the truncated exponential sum, and the
+// check of a printed measure against its accurate value.
+#pragma once
+
+namespace erlang {
+
+// Erlang B, B(c) = (a^c / c!) / sum_{i=0..c} a^i / i!, by the recursion
+// B(0) = 1, B(k) = a B(k-1) / (k + a B(k-1)): every step adds and divides
+// positive terms, so the relative error stays within some 2c units of the
+// last place. Range: a >= 0 finite, any c (B = 1 for c <= 0); the result lies
+// in [0, 1].
+long double erlang_b(long double a, int c);
+
+// 1 - B(c) formed without the subtraction: c / (c + a B(c-1)). Range as for
+// erlang_b; 0 for c <= 0, in [0, 1] otherwise.
+long double erlang_b_livre(long double a, int c);
+
+// ln sum_{i=0..c} a^i / i!, from ln S = c ln a - ln c! - ln B(c); where B(c)
+// falls below the normal range, c lies far above a and S is e^a to the
+// precision of the format. The absolute error is some units of the last
+// place of c |ln a| + ln c!. Range: a > 0 finite, c >= 0 (0 for c = 0).
+long double log_soma(long double a, int c);
+
+// Whether a measure prints right: valor is finite and, rounded to the six
+// decimals that "%lf" shows, lies within max(1e-6, 1e-5 |exato|) of exato.
+bool confere(long double valor, long double exato);
+
+} // namespace erlang

@@ -1,0 +1,209 @@
+// M/M/c/c accuracy over the whole accepted range: every printed measure
+// against the stationary distribution of the birth-death chain, summed in long
+// double, at fixed entries and at a seeded random sample of entries.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "medidas.h"
+
+namespace {
+
+using real = long double;
+
+struct Exato {
+    real u, rho, p0, bigb, lambda_a, l, w;
+};
+
+// The chain: weights u^n / n! for n = 0..c, taken relative to the largest one
+// so that none overflows.
+Exato cadeia(double lambda, double mi, short c) {
+    Exato x{};
+    const real u = real{lambda} / mi;
+    const int pico = u >= c ? c : static_cast<int>(std::floor(u));
+    std::vector<real> peso(static_cast<std::size_t>(c) + 1);
+    peso[pico] = 1;
+    for (int n = pico + 1; n <= c; ++n) {
+        peso[n] = peso[n - 1] * u / n;
+    }
+    for (int n = pico - 1; n >= 0; --n) {
+        peso[n] = peso[n + 1] * (n + 1) / u;
+    }
+    real livres = 0, numero = 0;
+    for (int n = 0; n < c; ++n) {
+        livres += peso[n];
+        numero += n * peso[n];
+    }
+    numero += c * peso[c];
+    const real total = livres + peso[c];
+    x.u = u;
+    x.p0 = peso[0] / total;
+    x.bigb = peso[c] / total;
+    x.lambda_a = lambda * (livres / total);
+    x.l = numero / total;
+    x.w = x.l / x.lambda_a;
+    x.rho = x.l / c;
+    return x;
+}
+
+struct Medidas {
+    real u, rho, p0, bigb, lambda_a, l, w;
+};
+
+Medidas calcula(double lambda, double mi, short c) {
+    long double u, w;
+    double s, p0, bigb, lambda_a, l, rho;
+    float n;
+    lossqueue::acha_medidas(lambda, mi, c, u, s, p0, n, bigb, lambda_a, l, w, rho);
+    return {u, rho, p0, bigb, lambda_a, l, w};
+}
+
+// The value as "%lf" prints it, read back.
+real impresso(real x) {
+    static char texto[5000];
+    std::snprintf(texto, sizeof texto, "%Lf", x);
+    return std::strtold(texto, nullptr);
+}
+
+// The printed value lies within max(1e-6, 1e-5 |exact|) of the exact one; the
+// reference itself is good to some 1e-15, which the check allows for.
+::testing::AssertionResult certo(const char* nome, real obtido, real exato) {
+    if (!std::isfinite(obtido)) {
+        return ::testing::AssertionFailure() << nome << " is " << static_cast<double>(obtido);
+    }
+    const real erro = std::fabs(impresso(obtido) - exato);
+    const real tolerancia = std::max(real{1e-6}, real{1e-5} * std::fabs(exato)) * (1 + 1e-9L);
+    if (erro > tolerancia) {
+        return ::testing::AssertionFailure()
+               << nome << " prints " << impresso(obtido) << ", exact " << exato;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every printed measure right; no utilisation or probability above 1; the
+// effective arrival rate at most lambda and at most c mi (up to the rounding
+// of that product to a double).
+::testing::AssertionResult confere(double lambda, double mi, short c) {
+    const Exato x = cadeia(lambda, mi, c);
+    const Medidas m = calcula(lambda, mi, c);
+    char entradas[128];
+    std::snprintf(entradas, sizeof entradas, " for lambda %.17g, mi %.17g, c %d", lambda, mi, c);
+    for (const auto& r : {certo("u", m.u, x.u), certo("rho", m.rho, x.rho), certo("p0", m.p0, x.p0),
+                          certo("bigb", m.bigb, x.bigb), certo("lambda_a", m.lambda_a, x.lambda_a),
+                          certo("l", m.l, x.l), certo("w", m.w, x.w)}) {
+        if (!r) {
+            return ::testing::AssertionFailure() << r.message() << entradas;
+        }
+    }
+    const real cmi = static_cast<real>(c) * mi;
+    if (!(m.rho >= 0 && m.rho <= 1 && m.p0 >= 0 && m.p0 <= 1 && m.bigb >= 0 && m.bigb <= 1 &&
+          m.lambda_a >= 0 && m.lambda_a <= lambda &&
+          m.lambda_a <= cmi * (1 + std::numeric_limits<double>::epsilon()) && m.l >= 0 &&
+          m.l <= c && m.w > 0)) {
+        return ::testing::AssertionFailure() << "a measure out of its bounds" << entradas;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(LossqueueAccuracy, FixedEntriesInEachRegion) {
+    const struct {
+        double lambda, mi;
+        short c;
+    } entradas[] = {
+        // The worked values.
+        {2, 1, 3},
+        {1, 1, 1},
+        {10, 1, 10},
+        {7, 1, 5},
+        {14, 3, 1},
+        {0.001, 1, 5},
+        {0.5, 1, 30},
+        {100, 1, 170},
+        // Traffic far above the servers: the float u^c / c! leaves few digits
+        // of 1 - bigb.
+        {16000000.5, 1, 1},
+        {15000000.3, 1, 5},
+        {2000, 1, 1},
+        {5e4, 1, 3},
+        {1e6, 1, 14},
+        {3e7, 1, 1},
+        {1e12, 1, 1},
+        {1e300, 1, 1},
+        // u^c / c! beyond the float range, counts beyond 170.
+        {1000, 1, 20},
+        {100, 1, 70},
+        {150, 1, 171},
+        {950, 1, 1000},
+        {30000, 1, 32767},
+        {40000, 1, 32767},
+        {1, 1, 32767},
+        // Tiny and subnormal traffic and rates.
+        {1e-320, 3, 1},
+        {5e-324, 1, 1},
+        {5e-324, 5e-324, 2},
+        {1e-300, 1e-10, 4},
+        {1, 5e-324, 1},
+        {1e-310, 1e-310, 32767},
+        // Traffic beyond the double range.
+        {1e300, 1e-10, 1},
+        {1.7e308, 5e-324, 3},
+        {1e300, 1e-300, 32767},
+    };
+    for (const auto& e : entradas) {
+        EXPECT_TRUE(confere(e.lambda, e.mi, e.c));
+    }
+}
+
+// Uniform in [0, 1) from 53 random bits, the same on every platform.
+double uniforme(std::mt19937_64& gerador) {
+    return static_cast<double>(gerador() >> 11) * 0x1p-53;
+}
+
+// Log-uniform between the two bounds.
+double log_uniforme(std::mt19937_64& gerador, double de, double ate) {
+    return std::exp(std::log(de) + uniforme(gerador) * (std::log(ate) - std::log(de)));
+}
+
+TEST(LossqueueAccuracy, RandomSampleOverTheAcceptedRange) {
+    std::mt19937_64 gerador(20261222);
+    const double maior = std::numeric_limits<double>::max();
+    int pontos = 0, falhas = 0;
+    while (pontos < 3000) {
+        const int forma = static_cast<int>(gerador() % 4);
+        // Half the counts within the double factorial, the rest up to 32767.
+        const short c = static_cast<short>(
+            gerador() % 2 ? 1 + gerador() % 170
+                          : std::min(32767.0, std::floor(log_uniforme(gerador, 1, 32768))));
+        // Subnormal rates are reached through their logarithm.
+        const double mi = forma == 3 ? std::exp2(-1074 + uniforme(gerador) * 2097)
+                                     : log_uniforme(gerador, 1e-6, 1e6);
+        double por_servidor;
+        if (forma == 0) {
+            por_servidor = uniforme(gerador) * 3; // around the servers' capacity
+        } else if (forma == 1) {
+            por_servidor = log_uniforme(gerador, 1, 0x1p30); // far above it
+        } else {
+            por_servidor = log_uniforme(gerador, 1e-30, 1e30); // anywhere
+        }
+        const double lambda = por_servidor * c * mi;
+        if (!(lambda > 0) || !(lambda <= maior)) {
+            continue;
+        }
+        ++pontos;
+        const auto r = confere(lambda, mi, c);
+        if (!r && ++falhas <= 20) {
+            ADD_FAILURE() << r.message();
+        }
+    }
+    EXPECT_EQ(falhas, 0) << "of " << pontos << " points";
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// M/M/c accuracy over the whole accepted range: every printed measure against
+// the stationary distribution of the birth-death chain, summed in long double
+// with its geometric tail in closed form, at fixed entries and at a seeded
+// random sample of entries.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "medidas.h"
+
+namespace {
+
+using real = long double;
+
+struct Exato {
+    bool estavel;
+    real rho, po, bigc, lq, wq, piq;
+    // The absolute error of the reference's piq: that of ln(10 bigc), some
+    // units of the last place times c, over c mi - lambda, which is large
+    // for rates near the bottom of the float range.
+    real duvida_piq;
+};
+
+// The chain: weights a^n / n! for n = 0..c, then w_c rho^(n-c) beyond c. The
+// weights are taken relative to the largest one, so that none overflows; the
+// tail sums to w_c / (1 - rho), its queue to w_c rho / (1 - rho)^2, with
+// 1 - rho = (c mi - lambda) / (c mi) from the entries.
+Exato cadeia(float lambda, float mi, short c) {
+    Exato x{};
+    const real cmi = static_cast<real>(c) * mi;
+    x.rho = lambda / cmi;
+    x.estavel = lambda < cmi;
+    if (!x.estavel) {
+        return x;
+    }
+    const real a = real{lambda} / mi;
+    const real folga = (cmi - lambda) / cmi;
+    const int pico = std::min<int>(c, static_cast<int>(std::floor(a)));
+    std::vector<real> peso(static_cast<std::size_t>(c) + 1);
+    peso[pico] = 1;
+    for (int n = pico + 1; n <= c; ++n) {
+        peso[n] = peso[n - 1] * a / n;
+    }
+    for (int n = pico - 1; n >= 0; --n) {
+        peso[n] = peso[n + 1] * (n + 1) / a;
+    }
+    real soma = 0;
+    for (int n = 0; n < c; ++n) {
+        soma += peso[n];
+    }
+    const real w0 = peso[0], wc = peso[c];
+    const real cauda = wc / folga;
+    const real total = soma + cauda;
+    x.po = w0 / total;
+    x.bigc = cauda / total;
+    x.lq = wc * x.rho / (folga * folga) / total;
+    x.wq = x.lq / lambda;
+    x.piq = std::max(real{0}, std::log(10 * x.bigc) / (cmi - lambda));
+    x.duvida_piq = 1e-17L * (c + 10) / (cmi - lambda);
+    return x;
+}
+
+struct Medidas {
+    bool estavel;
+    real rho, po, bigc, lq, wq, piq;
+};
+
+Medidas calcula(float lambda, float mi, short c) {
+    double rho, wq, piq;
+    float po, bigc, lq;
+    Medidas m{};
+    m.estavel = multiqueue::acha_medidas(lambda, mi, c, rho, po, bigc, lq, wq, piq);
+    m.rho = rho;
+    m.po = po;
+    m.bigc = bigc;
+    m.lq = lq;
+    m.wq = wq;
+    m.piq = piq;
+    return m;
+}
+
+// The value as "%lf" prints it, read back.
+real impresso(real x) {
+    char texto[128];
+    std::snprintf(texto, sizeof texto, "%Lf", x);
+    return std::strtold(texto, nullptr);
+}
+
+// The printed value lies within max(1e-6, 1e-5 |exact|) of the exact one; the
+// reference itself is good to some 1e-15, which the check allows for, and to
+// duvida more in absolute terms.
+::testing::AssertionResult certo(const char* nome, real obtido, real exato, real duvida = 0) {
+    if (!std::isfinite(obtido)) {
+        return ::testing::AssertionFailure() << nome << " is " << static_cast<double>(obtido);
+    }
+    const real erro = std::fabs(impresso(obtido) - exato);
+    const real tolerancia =
+        std::max(real{1e-6}, real{1e-5} * std::fabs(exato)) * (1 + 1e-9L) + duvida;
+    if (erro > tolerancia) {
+        return ::testing::AssertionFailure()
+               << nome << " prints " << impresso(obtido) << ", exact " << exato;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every printed measure right, and no utilisation or probability above 1.
+::testing::AssertionResult confere(float lambda, float mi, short c) {
+    const Exato x = cadeia(lambda, mi, c);
+    const Medidas m = calcula(lambda, mi, c);
+    char entradas[128];
+    std::snprintf(entradas, sizeof entradas, " for lambda %.9g, mi %.9g, c %d",
+                  static_cast<double>(lambda), static_cast<double>(mi), c);
+    if (m.estavel != x.estavel) {
+        return ::testing::AssertionFailure()
+               << (x.estavel ? "stable queue called unstable" : "unstable queue called stable")
+               << entradas;
+    }
+    for (const auto& r : {certo("rho", m.rho, x.rho)}) {
+        if (!r) {
+            return ::testing::AssertionFailure() << r.message() << entradas;
+        }
+    }
+    if (!x.estavel) {
+        return ::testing::AssertionSuccess();
+    }
+    for (const auto& r :
+         {certo("po", m.po, x.po), certo("bigc", m.bigc, x.bigc), certo("lq", m.lq, x.lq),
+          certo("wq", m.wq, x.wq), certo("piq", m.piq, x.piq, x.duvida_piq)}) {
+        if (!r) {
+            return ::testing::AssertionFailure() << r.message() << entradas;
+        }
+    }
+    if (!(m.rho <= 1 && m.po >= 0 && m.po <= 1 && m.bigc >= 0 && m.bigc <= 1 && m.lq >= 0 &&
+          m.wq >= 0 && m.piq >= 0)) {
+        return ::testing::AssertionFailure() << "a measure out of its bounds" << entradas;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(MultiqueueAccuracy, FixedEntriesInEachRegion) {
+    const struct {
+        float lambda, mi;
+        short c;
+    } entradas[] = {
+        // The worked values.
+        {3, 2, 2},
+        {1, 3, 2},
+        {10, 3, 4},
+        {0.5f, 1, 1},
+        // rho close to 1: the float rho leaves few digits of 1 - rho.
+        {29.99996f, 1, 30},
+        {2.9999998f, 1, 3},
+        {0.99999994f, 1, 1},
+        {33.99999f, 1, 34},
+        {32766.99f, 1, 32767},
+        {9.999999f, 0.5f, 20},
+        // The exact rho in [1 - 2^-25, 1), which the float rounds to 1.
+        {1, 0.33333334f, 3},
+        {16777215, 16777216, 1},
+        {2, 0.6666667f, 3},
+        // 10 bigc close to 1.
+        {1.0000005e-7f, 1e-6f, 1},
+        {0.1000001f, 1, 1},
+        {0.09999999f, 1, 1},
+        // Tiny and subnormal rates, measures beyond the float range.
+        {1e-45f, 2e-45f, 1},
+        {3e-45f, 1.4e-45f, 3},
+        {1e-39f, 2e-39f, 10},
+        {1e-30f, 1, 100},
+        {1e-30f, 1, 20},
+        {1e-38f, 1e-38f, 2},
+        // Large rates and many servers.
+        {3e38f, 3.1e38f, 1},
+        {1e38f, 1e34f, 32767},
+        {45, 1, 50},
+        {30000, 1, 32767},
+        {32000, 1, 32767},
+        {1, 1, 32767},
+        {35, 1, 36},
+        {99, 1, 100},
+        // No steady state.
+        {2, 1, 2},
+        {3, 1, 2},
+        {3e38f, 1e-38f, 1},
+        {1, 1.4e-45f, 32767},
+    };
+    for (const auto& e : entradas) {
+        EXPECT_TRUE(confere(e.lambda, e.mi, e.c));
+    }
+}
+
+// Uniform in [0, 1) from 53 random bits, the same on every platform.
+double uniforme(std::mt19937_64& gerador) {
+    return static_cast<double>(gerador() >> 11) * 0x1p-53;
+}
+
+// Log-uniform between the two bounds.
+double log_uniforme(std::mt19937_64& gerador, double de, double ate) {
+    return std::exp(std::log(de) + uniforme(gerador) * (std::log(ate) - std::log(de)));
+}
+
+TEST(MultiqueueAccuracy, RandomSampleOverTheAcceptedRange) {
+    std::mt19937_64 gerador(20261222);
+    const double menor = std::numeric_limits<float>::denorm_min();
+    const double maior = std::numeric_limits<float>::max();
+    int pontos = 0, falhas = 0;
+    while (pontos < 3000) {
+        const int forma = static_cast<int>(gerador() % 4);
+        // Half the counts within the float factorial, the rest up to 32767.
+        const short c = static_cast<short>(
+            gerador() % 2 ? 1 + gerador() % 34
+                          : std::min(32767.0, std::floor(log_uniforme(gerador, 1, 32768))));
+        const float mi = static_cast<float>(forma == 3 ? log_uniforme(gerador, menor, maior)
+                                                       : log_uniforme(gerador, 1e-6, 1e6));
+        double rho;
+        if (forma == 0) {
+            rho = uniforme(gerador); // any load
+        } else if (forma == 1) {
+            rho = 1 - log_uniforme(gerador, 0x1p-40, 1); // close to 1
+        } else if (forma == 2) {
+            rho = log_uniforme(gerador, 1e-40, 1); // light traffic
+        } else {
+            rho = uniforme(gerador) * 1.2; // the whole range of rates
+        }
+        const float lambda = static_cast<float>(rho * c * mi);
+        if (!(lambda > 0) || !std::isfinite(lambda)) {
+            continue;
+        }
+        ++pontos;
+        const auto r = confere(lambda, mi, c);
+        if (!r && ++falhas <= 20) {
+            ADD_FAILURE() << r.message();
+        }
+    }
+    EXPECT_EQ(falhas, 0) << "of " << pontos << " points";
+}
+
+} // namespace
