@@ -24,11 +24,10 @@ long double erlang_b_livre(long double a, int c) {
     return c / (c + a * erlang_b(a, c - 1));
 }
 
-long double log_soma(long double a, int c) {
+long double log_soma(long double a, int c, long double b) {
     if (c <= 0) {
         return 0;
     }
-    const long double b = erlang_b(a, c);
     if (!std::isnormal(b)) {
         return a;
     }

@@ -50,8 +50,8 @@ real acha_u_exato(double lambda, double mi) {
     return real{lambda} / mi;
 }
 
-real acha_p0_exato(double lambda, double mi, short c) {
-    return std::exp(-erlang::log_soma(acha_u_exato(lambda, mi), c));
+real acha_p0_exato(double lambda, double mi, short c, real bigb) {
+    return std::exp(-erlang::log_soma(acha_u_exato(lambda, mi), c, bigb));
 }
 
 real acha_bigb_exato(double lambda, double mi, short c) {
@@ -100,11 +100,12 @@ void acha_medidas(double lambda, double mi, short c, real& u, double& s, double&
         n = std::numeric_limits<float>::infinity();
     }
 
+    const real bigb_x = acha_bigb_exato(lambda, mi, c);
     const real livre = acha_livre_exato(lambda, mi, c);
     const real sem_limite = std::numeric_limits<real>::infinity();
     u = escolhe(u_f, acha_u_exato(lambda, mi), 0, sem_limite);
-    p0 = static_cast<double>(escolhe(p0_f, acha_p0_exato(lambda, mi, c), 0, 1));
-    bigb = static_cast<double>(escolhe(bigb_f, acha_bigb_exato(lambda, mi, c), 0, 1));
+    p0 = static_cast<double>(escolhe(p0_f, acha_p0_exato(lambda, mi, c, bigb_x), 0, 1));
+    bigb = static_cast<double>(escolhe(bigb_f, bigb_x, 0, 1));
     lambda_a = static_cast<double>(escolhe(lambda_a_f, acha_lambda_a_exato(lambda, mi, c, livre), 0,
                                            std::min(real{lambda}, c * real{mi})));
     l = static_cast<double>(escolhe(l_f, acha_l_exato(lambda, mi, c, livre), 0, c));

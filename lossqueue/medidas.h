@@ -27,10 +27,11 @@ double acha_s(short c, double u);
 
 // u = lambda / mi, up to about 3.6e631, beyond the double range.
 long double acha_u_exato(double lambda, double mi);
-// p0 = 1 / sum_{i<=c} u^i / i!, the sum taken through its logarithm; in [0, 1].
-long double acha_p0_exato(double lambda, double mi, short c);
 // bigb = (u^c / c!) / sum_{i<=c} u^i / i!; in [0, 1].
 long double acha_bigb_exato(double lambda, double mi, short c);
+// p0 = 1 / sum_{i<=c} u^i / i!, the sum taken through its logarithm and bigb;
+// in [0, 1].
+long double acha_p0_exato(double lambda, double mi, short c, long double bigb);
 // 1 - bigb; in [0, 1].
 long double acha_livre_exato(double lambda, double mi, short c);
 // lambda_a = (1 - bigb) lambda, at most lambda and at most c mi.

@@ -97,7 +97,7 @@ real find_bigb(float lambda, float mi, short c) {
 real find_op_exato(float lambda, float mi, short c, real bigb) {
     const real rho = find_rho_exato(lambda, mi, c);
     const real um_menos_rho = folga(lambda, mi, c) / (c * real{mi});
-    const real log_s = erlang::log_soma(razao(lambda, mi), c);
+    const real log_s = erlang::log_soma(razao(lambda, mi), c, bigb);
     return std::exp(-log_s) / (1 + bigb * rho / um_menos_rho);
 }
 

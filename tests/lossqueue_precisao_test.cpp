@@ -178,10 +178,11 @@ TEST(LossqueueAccuracy, RandomSampleOverTheAcceptedRange) {
     int pontos = 0, falhas = 0;
     while (pontos < 3000) {
         const int forma = static_cast<int>(gerador() % 4);
-        // Half the counts within the double factorial, the rest up to 32767.
-        const short c = static_cast<short>(
-            gerador() % 2 ? 1 + gerador() % 170
-                          : std::min(32767.0, std::floor(log_uniforme(gerador, 1, 32768))));
+        // Half the counts within the double factorial, the rest up to 32767,
+        // both log-uniform.
+        const double mais = gerador() % 2 ? 171 : 32768;
+        const short c =
+            static_cast<short>(std::min(mais - 1, std::floor(log_uniforme(gerador, 1, mais))));
         // Subnormal rates are reached through their logarithm.
         const double mi = forma == 3 ? std::exp2(-1074 + uniforme(gerador) * 2097)
                                      : log_uniforme(gerador, 1e-6, 1e6);

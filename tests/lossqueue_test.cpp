@@ -154,7 +154,8 @@ TEST(LossqueueMeasures, StableMethodMatchesTheChain) {
     for (const auto& e : entradas) {
         const Exato x = cadeia(e.lambda, e.mi, e.c);
         const long double livre = acha_livre_exato(e.lambda, e.mi, e.c);
-        perto(acha_p0_exato(e.lambda, e.mi, e.c), x.p0, "p0", e.lambda, e.mi, e.c);
+        perto(acha_p0_exato(e.lambda, e.mi, e.c, acha_bigb_exato(e.lambda, e.mi, e.c)), x.p0, "p0",
+              e.lambda, e.mi, e.c);
         perto(acha_bigb_exato(e.lambda, e.mi, e.c), x.bigb, "bigb", e.lambda, e.mi, e.c);
         perto(acha_lambda_a_exato(e.lambda, e.mi, e.c, livre), x.lambda_a, "lambda_a", e.lambda,
               e.mi, e.c);
@@ -185,7 +186,8 @@ TEST(LossqueueMeasures, StableMethodAgreesWithTheFormulasWhereBothApply) {
             const double lambda = carga * c;
             const Medidas m = calcula(lambda, 1, c);
             const long double livre = acha_livre_exato(lambda, 1, c);
-            const double p0 = static_cast<double>(acha_p0_exato(lambda, 1, c));
+            const double p0 =
+                static_cast<double>(acha_p0_exato(lambda, 1, c, acha_bigb_exato(lambda, 1, c)));
             const double bigb = static_cast<double>(acha_bigb_exato(lambda, 1, c));
             const double l = static_cast<double>(acha_l_exato(lambda, 1, c, livre));
             const double w = static_cast<double>(acha_w_exato(1));
