@@ -21,7 +21,7 @@ cp "$tmp/amostra/fila_saida.out" "$tmp/relatorio.txt"
 
 read -r cpu_programa pico < <("$mede" "$repeticoes" "$tmp/programa" "$tmp/entrada" /dev/null "$programa")
 read -r cpu_tela _ < <("$mede" "$repeticoes" "$tmp/tela" /dev/null /dev/null cat "$tmp/tela.txt")
-read -r cpu_relatorio _ < <("$mede" "$repeticoes" "$tmp/relatorio" /dev/null copia.out cat "$tmp/relatorio.txt")
+read -r cpu_relatorio _ < <("$mede" "$repeticoes" "$tmp/relatorio" /dev/null "$tmp/copia.out" cat "$tmp/relatorio.txt")
 
 awk -v p="$cpu_programa" -v t="$cpu_tela" -v r="$cpu_relatorio" -v m="$pico" \
     -v bt="$(stat -c %s "$tmp/tela.txt")" -v br="$(stat -c %s "$tmp/relatorio.txt")" 'BEGIN {
