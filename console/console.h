@@ -1,9 +1,17 @@
 // Text console and keyboard input shared by the four programs.
 //
-// Control sequences go to the screen only when standard output is a terminal;
-// redirected output receives the plain texts. At every end of the program
-// (normal end, end of input at a number prompt, SIGINT, SIGTERM, SIGHUP) the
-// terminal gets back its original mode, a visible cursor and its own colours.
+// Control sequences go to the screen only when standard output is a terminal
+// whose TERM is not "dumb"; other output receives the plain texts. At every
+// end of the program (normal end, end of input at a number prompt, a failed
+// write, SIGINT, SIGTERM, SIGHUP, SIGQUIT) the terminal gets back its
+// original mode, a visible cursor and its own colours, and on a terminal the
+// cursor moves to a fresh line. Ctrl-Z (SIGTSTP) gives the terminal back the
+// same way before the program stops; when it continues (SIGCONT) the key
+// mode, the hidden cursor and the colours in force come back.
+//
+// Nothing here calls setlocale, and nothing may: the programs print with "%f"
+// and read numbers in the C locale's form (a decimal point, never a comma).
+// The number reader is locale-free in any case (std::from_chars).
 #pragma once
 
 #include <cstdio>
@@ -42,18 +50,30 @@ void tela_e_relatorio(std::FILE* relatorio, std::string_view texto);
 void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...)
     __attribute__((format(printf, 2, 3)));
 
-// Creates (or empties) the program's report in the current directory. When
-// that fails, writes "programa: nao foi possivel criar nome: reason" to
-// standard error and returns nullptr.
+// Creates (or empties) the program's report in the current directory, after
+// making sure that descriptors 0, 1 and 2 are open (on /dev/null where they
+// are not), so that the report never takes the place of a standard stream.
+// When the creation fails, writes "programa: nao foi possivel criar nome:
+// reason" to standard error and returns nullptr.
+//
+// From then on every read first flushes the report and the screen. The first
+// failed write or flush of the report writes "programa: erro ao gravar nome:
+// reason" to standard error and ends the program with status 255. A failed
+// screen write ends it with status 1 after closing the report: quietly when
+// the screen was a pipe that closed, with "programa: erro ao escrever na
+// tela: reason" otherwise.
 std::FILE* cria_relatorio(const char* programa, const char* nome);
 
-// Closes the report: 0 when every write and the close succeeded, else 255.
+// Closes the report: 0 when every write and the close succeeded, else the
+// message above and 255.
 int fecha_relatorio(std::FILE* relatorio);
 
 // Number prompt: writes the prompt, flushes every output stream, skips blank
 // lines and takes the first number of the next line; the rest of the line is
-// discarded. A line that does not begin with a number leaves the target as it
-// was. End of input ends the program with exit status 1.
+// discarded while it is read, so a line of any length costs a fixed amount of
+// memory. A line that does not begin with a number leaves the target as it
+// was. End of input ends the program with exit status 1. A UTF-8 byte-order
+// mark at the very start of the input is skipped.
 void le_numero(const char* prompt, short& alvo);
 void le_numero(const char* prompt, float& alvo);
 void le_numero(const char* prompt, double& alvo);
@@ -62,7 +82,8 @@ void le_numero(const char* prompt, double& alvo);
 // and leave the target unchanged, when the line does not begin with a decimal
 // number that fits the target (an integer outside 16 bits, a real beyond the
 // type's range, "inf", "nan", a hexadecimal form). A real too small for the
-// type stores its rounded value (0 or a subnormal).
+// type stores its rounded value (0 or a subnormal). Every digit counts in the
+// rounding, however long the number.
 bool converte(std::string_view linha, short& alvo);
 bool converte(std::string_view linha, float& alvo);
 bool converte(std::string_view linha, double& alvo);

@@ -197,7 +197,9 @@ TEST(FinqueuePipes, FullDiskEndsWithStatus255) {
     ASSERT_EQ(symlink("/dev/full", dir.arquivo("fila1.out").c_str()), 0);
     const auto r = teste::roda_com_pipes(FINQUEUE, "1\n2\n3\nn\n", dir.caminho());
     EXPECT_EQ(r.status, 255);
-    EXPECT_NE(r.tela.find("Resultados da Simulacao 1"), std::string::npos);
+    EXPECT_EQ(r.erro, "finqueue: erro ao gravar fila1.out: No space left on device\n");
+    // No run goes on whose results would not be saved.
+    EXPECT_EQ(r.tela, "\t\t\n\nSimulacao 1" + p_chegada);
 }
 
 TEST(FinqueueTerminal, TwoRunsWithScreenControlAndTheTerminalRestored) {

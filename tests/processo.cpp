@@ -1,5 +1,6 @@
 #include "processo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,12 +30,48 @@ int resta_ms(relogio::time_point limite) {
     return resta.count() < 0 ? 0 : static_cast<int>(resta.count());
 }
 
-[[noreturn]] void executa(const std::string& programa, const std::string& diretorio) {
+[[noreturn]] void executa(const std::vector<std::string>& comando, const std::string& diretorio,
+                          const Opcoes& opcoes) {
     if (chdir(diretorio.c_str()) != 0) {
         _exit(126);
     }
-    execl(programa.c_str(), programa.c_str(), static_cast<char*>(nullptr));
+    for (const auto& definicao : opcoes.ambiente) {
+        putenv(const_cast<char*>(definicao.c_str()));
+    }
+    for (int sinal : opcoes.ignorados) {
+        std::signal(sinal, SIG_IGN);
+    }
+    std::signal(SIGPIPE, SIG_DFL); // as a shell starts a program
+    const rlimit sem_core{0, 0};
+    setrlimit(RLIMIT_CORE, &sem_core);
+    std::vector<char*> argv;
+    for (const auto& parte : comando) {
+        argv.push_back(const_cast<char*>(parte.c_str()));
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
     _exit(127);
+}
+
+// The program, under valgrind when FILAS_VALGRIND is set.
+std::vector<std::string> linha_de_comando(const std::string& programa) {
+    if (std::getenv("FILAS_VALGRIND") != nullptr) {
+        return {"valgrind", "-q", "--error-exitcode=99", "--track-origins=yes", programa};
+    }
+    return {programa};
+}
+
+// The peak resident memory of the running program since its exec, in KiB
+// (0 when it has ended).
+long pico_de(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string linha;
+    while (std::getline(status, linha)) {
+        if (linha.starts_with("VmHWM:")) {
+            return std::atol(linha.c_str() + 6);
+        }
+    }
+    return 0;
 }
 
 void decodifica(int estado, int& status, int& sinal) {
@@ -69,24 +107,38 @@ std::string DiretorioTemporario::le(const std::string& nome) const {
 }
 
 Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
-                        const std::string& diretorio) {
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
+                        const std::string& diretorio, const Opcoes& opcoes) {
+    int in[2], out[2], err[2], exec[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0 || pipe2(exec, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     const pid_t pid = fork();
     if (pid == 0) {
+        close(exec[0]);
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
             close(fd);
         }
-        executa(programa, diretorio);
+        if (opcoes.sem_saida) {
+            close(STDOUT_FILENO);
+        } else if (!opcoes.saida.empty()) {
+            const int fd = open(opcoes.saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, STDOUT_FILENO);
+            close(fd);
+        }
+        executa(linha_de_comando(programa), diretorio, opcoes);
     }
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    // The exec closes the other end: from then on the memory is the program's.
+    close(exec[1]);
+    char nada;
+    while (read(exec[0], &nada, 1) < 0 && errno == EINTR) {
+    }
+    close(exec[0]);
     std::signal(SIGPIPE, SIG_IGN);
     fcntl(in[1], F_SETFL, O_NONBLOCK);
 
@@ -98,16 +150,24 @@ Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
         escrita = -1;
     }
     bool saida_aberta = true, erro_aberto = true;
+    if (opcoes.le_ate == 0) {
+        close(out[0]);
+        out[0] = -1;
+        saida_aberta = false;
+    }
     const auto limite = relogio::now() + std::chrono::seconds(60);
     while ((saida_aberta || erro_aberto) && resta_ms(limite) > 0) {
-        pollfd pf[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {escrita, POLLOUT, 0}};
-        const int n = poll(pf, escrita >= 0 ? 3 : 2, resta_ms(limite));
+        pollfd pf[3] = {{saida_aberta ? out[0] : -1, POLLIN, 0},
+                        {erro_aberto ? err[0] : -1, POLLIN, 0},
+                        {escrita, POLLOUT, 0}};
+        const int n = poll(pf, 3, resta_ms(limite));
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
             break;
         }
+        resultado.pico_kib = std::max(resultado.pico_kib, pico_de(pid));
         char bloco[65536];
         for (int i = 0; i < 2; ++i) {
             if (pf[i].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -115,6 +175,13 @@ Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
                 if (lido > 0) {
                     (i == 0 ? resultado.tela : resultado.erro)
                         .append(bloco, static_cast<size_t>(lido));
+                    if (i == 0 && opcoes.le_ate > 0 &&
+                        resultado.tela.size() >= static_cast<size_t>(opcoes.le_ate)) {
+                        resultado.tela.resize(static_cast<size_t>(opcoes.le_ate));
+                        close(out[0]); // the reader has seen enough, as head does
+                        out[0] = -1;
+                        saida_aberta = false;
+                    }
                 } else if (lido == 0 || errno != EINTR) {
                     (i == 0 ? saida_aberta : erro_aberto) = false;
                 }
@@ -138,7 +205,9 @@ Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
     if (escrita >= 0) {
         close(escrita);
     }
-    close(out[0]);
+    if (out[0] >= 0) {
+        close(out[0]);
+    }
     close(err[0]);
     if (saida_aberta || erro_aberto) {
         kill(pid, SIGKILL);
@@ -149,7 +218,12 @@ Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
     return resultado;
 }
 
-SessaoPty::SessaoPty(const std::string& programa, const std::string& diretorio) {
+SessaoPty::SessaoPty(const std::string& programa, const std::string& diretorio,
+                     const Opcoes& opcoes)
+    : SessaoPty(std::vector<std::string>{programa}, diretorio, opcoes) {}
+
+SessaoPty::SessaoPty(const std::vector<std::string>& comando, const std::string& diretorio,
+                     const Opcoes& opcoes) {
     winsize tamanho{};
     tamanho.ws_row = 25;
     tamanho.ws_col = 80;
@@ -158,7 +232,7 @@ SessaoPty::SessaoPty(const std::string& programa, const std::string& diretorio) 
         throw std::runtime_error("forkpty failed");
     }
     if (pid_ == 0) {
-        executa(programa, diretorio);
+        executa(comando, diretorio, opcoes);
     }
     tcgetattr(mestre_, &modo_inicial_);
 }

@@ -33,21 +33,36 @@ class DiretorioTemporario {
 };
 
 struct Execucao {
-    std::string tela; // standard output
-    std::string erro; // standard error
-    int status = -1;  // exit status, or -1 when ended by a signal
-    int sinal = 0;    // the signal that ended it, or 0
+    std::string tela;  // standard output
+    std::string erro;  // standard error
+    int status = -1;   // exit status, or -1 when ended by a signal
+    int sinal = 0;     // the signal that ended it, or 0
+    long pico_kib = 0; // peak resident memory seen while it ran, in KiB
+};
+
+// How a program is started, beyond its directory.
+struct Opcoes {
+    std::vector<std::string> ambiente; // "NAME=value", added to the environment
+    std::vector<int> ignorados;        // signals ignored when the program starts
+    bool sem_saida = false;            // standard output closed
+    std::string saida;                 // standard output to this file, not a pipe
+    long long le_ate = -1;             // the screen pipe is closed after these bytes
 };
 
 // Runs the program with the given standard input (closed after it), standard
-// output and error captured, and waits for its end (at most 60 s).
+// output and error captured, and waits for its end (at most 60 s). With
+// FILAS_VALGRIND set in the environment the program runs under valgrind's
+// memcheck, and any error it finds gives exit status 99.
 Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
-                        const std::string& diretorio);
+                        const std::string& diretorio, const Opcoes& opcoes = {});
 
 // A program running on the slave side of a pseudo-terminal.
 class SessaoPty {
   public:
-    SessaoPty(const std::string& programa, const std::string& diretorio);
+    SessaoPty(const std::string& programa, const std::string& diretorio, const Opcoes& opcoes = {});
+    // A command with its arguments, such as a shell.
+    SessaoPty(const std::vector<std::string>& comando, const std::string& diretorio,
+              const Opcoes& opcoes = {});
     ~SessaoPty();
     SessaoPty(const SessaoPty&) = delete;
     SessaoPty& operator=(const SessaoPty&) = delete;
@@ -89,8 +104,9 @@ class SessaoPty {
 // Same terminal mode, as far as a program can change it.
 bool mesmo_modo(const termios& a, const termios& b);
 
-// What a program writes to a terminal at its end: colours reset, cursor shown.
-inline const std::string restauro = "\x1b[0m\x1b[?25h";
+// What a program writes to a terminal at its end: colours reset, cursor shown,
+// then a fresh line for the shell's prompt.
+inline const std::string restauro = "\x1b[0m\x1b[?25h\r\n";
 
 // How many times the part occurs in the text.
 size_t conta(const std::string& texto, const std::string& parte);

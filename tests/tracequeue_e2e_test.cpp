@@ -160,7 +160,8 @@ TEST(TracequeuePipes, FullDiskEndsWithStatus255) {
     ASSERT_EQ(symlink("/dev/full", dir.arquivo("fila_saida.out").c_str()), 0);
     const auto r = teste::roda_com_pipes(TRACEQUEUE, "6\n0.5\n1\n\nn\n", dir.caminho());
     EXPECT_EQ(r.status, 255);
-    EXPECT_TRUE(r.tela.ends_with(continuar));
+    EXPECT_EQ(r.erro, "tracequeue: erro ao gravar fila_saida.out: No space left on device\n");
+    EXPECT_EQ(r.tela, p_chegadas);
 }
 
 TEST(TracequeuePipes, LargestCountIsTracedWhole) {

@@ -1,0 +1,378 @@
+// What users do to the four programs: streams closed or failing, a byte-order
+// mark, huge lines, signals, a dumb terminal, Ctrl-Z under a job-control
+// shell. One table of the programs, so each case runs for all four.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "processo.h"
+
+namespace {
+
+using teste::conta;
+using teste::Passo;
+using teste::restauro;
+
+struct Programa {
+    const char* nome;
+    const char* caminho;
+    const char* relatorio;
+    std::string entrada;         // one run through pipes, then "n"
+    std::string primeiro_prompt; // the text of the first entry's prompt
+    std::vector<Passo> execucao; // one run on a terminal, up to the continue question
+    std::string pergunta;        // the end of the continue question on a terminal
+    std::string segunda;         // the first prompt, as the second run shows it
+    std::string segunda_entrada; // entries of a second run whose first value is 5
+    std::string eco_segunda;     // the report's echo of that 5
+};
+
+const std::vector<Programa>& programas() {
+    static const std::vector<Programa> lista = {
+        {"finqueue",
+         FINQUEUE,
+         "fila1.out",
+         "1\n2\n3\nn\n",
+         "\n\nTaxa de Chegada Media no Sistema de Fila: ",
+         {{"Fila: ", "1\n"}, {"Servidor: ", "2\n"}, {"Sistema: ", "3\n"}},
+         "(S)im         (N)ao",
+         "Fila: ",
+         "5\n2\n3\n",
+         "Simulacao 2\n\nTaxa de Chegada Media no Sistema de Fila: 5.000000"},
+        {"tracequeue",
+         TRACEQUEUE,
+         "fila_saida.out",
+         "6\n0.5\n1\n\nn\n",
+         "\nNumero Total de Chegadas para a Simulacao: ",
+         {{"Simulacao: ", "6\n"},
+          {"Chegadas: ", "0.5\n"},
+          {"Servico: ", "1\n"},
+          {"Cliente 6 ocupara o servidor por 1.290 tempo\r\n", " ", true}},
+         "(n) Nao",
+         "Simulacao: ",
+         "5\n0.5\n1\n",
+         "Simulacao #2\n\nNumero Total de Chegadas para a Simulacao: 5\n"},
+        {"multiqueue",
+         MULTIQUEUE,
+         "fila.out",
+         "3\n2\n2\nn\n",
+         "\n\n\tTaxa de Chegada Media:  ",
+         {{"Media:  ", "3\n"}, {"Servico:  ", "2\n"}, {"Servidores:  ", "2\n"}},
+         "(S)        (N)\r\n",
+         "Media:  ",
+         "5\n2\n3\n",
+         "Simulacao 2\n\n\tTaxa de Chegada Media: 5.000000"},
+        {"lossqueue",
+         LOSSQUEUE,
+         "fila2.out",
+         "2\n1\n3\nn\n",
+         "\n\nTaxa de Chegada Media no Sistema de Fila: ",
+         {{"Fila: ", "2\n"}, {"Servidor: ", "1\n"}, {"Sistema: ", "3\n"}},
+         "(S)im         (N)ao",
+         "Fila: ",
+         "5\n1\n3\n",
+         "Simulacao #2\n\nTaxa de Chegada Media no Sistema de Fila: 5.000000"},
+    };
+    return lista;
+}
+
+// The report and screen of a plain run through pipes.
+teste::Execucao referencia(const Programa& p, std::string& relatorio) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(p.caminho, p.entrada, dir.caminho());
+    relatorio = dir.le(p.relatorio);
+    return r;
+}
+
+// The steps of one run, then the wait at the continue question.
+std::vector<Passo> ate_a_pergunta(const Programa& p) {
+    return p.execucao;
+}
+
+bool chega_a_pergunta(teste::SessaoPty& pty, const Programa& p) {
+    return teste::conversa(pty, ate_a_pergunta(p)) && pty.espera(p.pergunta) && pty.espera_tecla();
+}
+
+TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        ASSERT_EQ(symlink("/dev/full", dir.arquivo(p.relatorio).c_str()), 0);
+        const auto r = teste::roda_com_pipes(p.caminho, p.entrada, dir.caminho());
+        EXPECT_EQ(r.status, 255) << p.nome;
+        EXPECT_EQ(r.erro, std::string(p.nome) + ": erro ao gravar " + p.relatorio +
+                              ": No space left on device\n");
+        // The first flush, before the first entry is read, finds the failure.
+        EXPECT_TRUE(r.tela.ends_with(p.primeiro_prompt)) << p.nome << ": " << r.tela;
+        EXPECT_EQ(conta(r.tela, p.primeiro_prompt), 1u) << p.nome;
+    }
+}
+
+TEST(Robustez, AFailingReportOnATerminalEndsBeforeTheFirstEntry) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        ASSERT_EQ(symlink("/dev/full", dir.arquivo(p.relatorio).c_str()), 0);
+        teste::SessaoPty pty(p.caminho, dir.caminho());
+        EXPECT_EQ(pty.termina(), 255) << p.nome;
+        EXPECT_NE(pty.tela().find(std::string(p.nome) + ": erro ao gravar " + p.relatorio +
+                                  ": No space left on device\r\n"),
+                  std::string::npos)
+            << p.nome << ": " << pty.tela();
+        EXPECT_TRUE(pty.tela().ends_with(restauro)) << p.nome;
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
+    }
+}
+
+TEST(Robustez, ClosedStandardOutputLeavesTheReportAsUsual) {
+    for (const auto& p : programas()) {
+        std::string esperado;
+        ASSERT_EQ(referencia(p, esperado).status, 0);
+        teste::DiretorioTemporario dir;
+        teste::Opcoes opcoes;
+        opcoes.sem_saida = true;
+        const auto r = teste::roda_com_pipes(p.caminho, p.entrada, dir.caminho(), opcoes);
+        EXPECT_EQ(r.status, 0) << p.nome;
+        EXPECT_EQ(r.erro, "") << p.nome;
+        EXPECT_EQ(dir.le(p.relatorio), esperado) << p.nome;
+    }
+}
+
+TEST(Robustez, AClosedScreenPipeEndsQuietlyAndKeepsTheReport) {
+    for (const auto& p : programas()) {
+        std::string completo;
+        referencia(p, completo);
+        teste::DiretorioTemporario dir;
+        teste::Opcoes opcoes;
+        opcoes.le_ate = 0; // the reader is gone before the first screen write
+        const auto r = teste::roda_com_pipes(p.caminho, p.entrada, dir.caminho(), opcoes);
+        EXPECT_EQ(r.sinal, 0) << p.nome;
+        EXPECT_EQ(r.status, 1) << p.nome;
+        EXPECT_EQ(r.erro, "") << p.nome;
+        // What was written before the failure is in the report.
+        const std::string relatorio = dir.le(p.relatorio);
+        EXPECT_FALSE(relatorio.empty()) << p.nome;
+        EXPECT_TRUE(completo.starts_with(relatorio)) << p.nome << ": " << relatorio;
+    }
+}
+
+TEST(Robustez, AScreenPipeClosedDuringALongTraceKeepsTheReportWritten) {
+    const std::string entrada = "32767\n0.9\n1\n\nn\n";
+    std::string completo;
+    {
+        teste::DiretorioTemporario dir;
+        ASSERT_EQ(teste::roda_com_pipes(TRACEQUEUE, entrada, dir.caminho()).status, 0);
+        completo = dir.le("fila_saida.out");
+    }
+    for (long long bytes : {10LL, 100000LL, 1000000LL}) {
+        teste::DiretorioTemporario dir;
+        teste::Opcoes opcoes;
+        opcoes.le_ate = bytes; // as "| head -c N"
+        const auto r = teste::roda_com_pipes(TRACEQUEUE, entrada, dir.caminho(), opcoes);
+        EXPECT_EQ(r.sinal, 0) << bytes;
+        EXPECT_EQ(r.status, 1) << bytes;
+        EXPECT_EQ(r.erro, "") << bytes;
+        const std::string relatorio = dir.le("fila_saida.out");
+        EXPECT_TRUE(completo.starts_with(relatorio)) << bytes;
+        // The report has at least what the screen showed before it closed.
+        EXPECT_GE(relatorio.size() + 1000, static_cast<size_t>(bytes)) << bytes;
+    }
+}
+
+TEST(Robustez, AScreenWriteErrorIsNamed) {
+    for (const auto& p : programas()) {
+        std::string completo;
+        referencia(p, completo);
+        teste::DiretorioTemporario dir;
+        teste::Opcoes opcoes;
+        opcoes.saida = "/dev/full";
+        const auto r = teste::roda_com_pipes(p.caminho, p.entrada, dir.caminho(), opcoes);
+        EXPECT_EQ(r.status, 1) << p.nome;
+        EXPECT_EQ(r.erro,
+                  std::string(p.nome) + ": erro ao escrever na tela: No space left on device\n");
+        EXPECT_TRUE(completo.starts_with(dir.le(p.relatorio))) << p.nome;
+    }
+}
+
+TEST(Robustez, AByteOrderMarkAtTheStartIsSkipped) {
+    for (const auto& p : programas()) {
+        std::string esperado;
+        const auto sem_marca = referencia(p, esperado);
+        teste::DiretorioTemporario dir;
+        const auto r = teste::roda_com_pipes(p.caminho, "\xEF\xBB\xBF" + p.entrada, dir.caminho());
+        EXPECT_EQ(r.status, 0) << p.nome;
+        EXPECT_EQ(dir.le(p.relatorio), esperado) << p.nome;
+        EXPECT_EQ(r.tela, sem_marca.tela) << p.nome;
+    }
+}
+
+TEST(Robustez, AHugeLineIsOneEntryAndCostsNoMemory) {
+    const std::string enorme(32 << 20, '\0'); // 32 MiB without a line break
+    for (const auto& p : programas()) {
+        std::string esperado;
+        const auto comum = referencia(p, esperado);
+        teste::DiretorioTemporario dir;
+        const auto r = teste::roda_com_pipes(p.caminho, enorme + "\n" + p.entrada, dir.caminho());
+        EXPECT_EQ(r.status, 0) << p.nome;
+        // The line is no number: the first prompt comes once more, and the
+        // report is that of the plain run.
+        EXPECT_EQ(conta(r.tela, p.primeiro_prompt), conta(comum.tela, p.primeiro_prompt) + 1)
+            << p.nome;
+        EXPECT_EQ(dir.le(p.relatorio), esperado) << p.nome;
+        EXPECT_LT(r.pico_kib, comum.pico_kib + 8 * 1024) << p.nome;
+    }
+}
+
+TEST(Robustez, ASignalAtTheContinueQuestionLeavesTheWholeReport) {
+    for (const auto& p : programas()) {
+        std::string esperado;
+        referencia(p, esperado);
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(p.caminho, dir.caminho());
+        ASSERT_TRUE(chega_a_pergunta(pty, p)) << p.nome << ": " << pty.tela();
+        pty.sinal(SIGTERM);
+        EXPECT_EQ(pty.termina(), -1) << p.nome;
+        EXPECT_EQ(pty.sinal_final(), SIGTERM) << p.nome;
+        EXPECT_EQ(dir.le(p.relatorio), esperado) << p.nome;
+        EXPECT_TRUE(pty.tela().ends_with(p.pergunta + restauro)) << p.nome;
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
+    }
+}
+
+TEST(Robustez, InputTypedWithTheContinueKeyIsDropped) {
+    for (const auto& p : programas()) {
+        if (std::string(p.nome) == "tracequeue") {
+            continue; // its continue question drops nothing
+        }
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(p.caminho, dir.caminho());
+        ASSERT_TRUE(chega_a_pergunta(pty, p)) << p.nome << ": " << pty.tela();
+        pty.envia("s1\n"); // one write: the key and a line typed ahead
+        // The second run still asks for its first entry.
+        ASSERT_TRUE(pty.espera(p.segunda)) << p.nome;
+        pty.envia(p.segunda_entrada);
+        ASSERT_TRUE(pty.espera(p.pergunta)) << p.nome << ": " << pty.tela();
+        ASSERT_TRUE(pty.espera_tecla());
+        pty.envia("n");
+        EXPECT_EQ(pty.termina(), 0) << p.nome;
+        EXPECT_NE(dir.le(p.relatorio).find(p.eco_segunda), std::string::npos)
+            << p.nome << ": " << dir.le(p.relatorio);
+    }
+}
+
+TEST(Robustez, SignalsIgnoredAtTheStartStayIgnored) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        teste::Opcoes opcoes;
+        opcoes.ignorados = {SIGINT, SIGQUIT, SIGTERM};
+        teste::SessaoPty pty(p.caminho, dir.caminho(), opcoes);
+        ASSERT_TRUE(chega_a_pergunta(pty, p)) << p.nome;
+        pty.sinal(SIGINT);
+        pty.sinal(SIGQUIT);
+        pty.sinal(SIGTERM);
+        pty.envia("\x03\x1c"); // Ctrl-C and Ctrl-\ at the key wait
+        EXPECT_FALSE(pty.espera(restauro, 200)) << p.nome;
+        ASSERT_TRUE(pty.espera_tecla());
+        pty.envia("n");
+        EXPECT_EQ(pty.termina(), 0) << p.nome;
+    }
+}
+
+TEST(Robustez, QuitKeyRestoresTheTerminalLikeInterrupt) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(p.caminho, dir.caminho());
+        ASSERT_TRUE(chega_a_pergunta(pty, p)) << p.nome;
+        pty.envia("\x1c"); // Ctrl-\ .
+        EXPECT_EQ(pty.termina(), -1) << p.nome;
+        EXPECT_EQ(pty.sinal_final(), SIGQUIT) << p.nome;
+        EXPECT_TRUE(pty.tela().ends_with(restauro)) << p.nome;
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
+    }
+}
+
+TEST(Robustez, ADumbTerminalGetsNoControlSequenceButSingleKeys) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        teste::Opcoes opcoes;
+        opcoes.ambiente = {"TERM=dumb"};
+        teste::SessaoPty pty(p.caminho, dir.caminho(), opcoes);
+        ASSERT_TRUE(chega_a_pergunta(pty, p)) << p.nome << ": " << pty.tela();
+        pty.envia("n"); // one key, no Enter
+        EXPECT_EQ(pty.termina(), 0) << p.nome;
+        EXPECT_EQ(pty.tela().find('\x1b'), std::string::npos) << p.nome;
+        // The shell's prompt starts on a fresh line.
+        EXPECT_TRUE(pty.tela().ends_with(p.pergunta + "\r\n")) << p.nome;
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
+    }
+}
+
+// A job-control shell on the terminal; the program is started from it.
+struct Shell {
+    teste::DiretorioTemporario dir;
+    teste::Opcoes opcoes{{"PS1=$ ", "ENV=", "TERM=xterm"}, {}, false, "", -1};
+    teste::SessaoPty pty{std::vector<std::string>{"dash", "-i"}, dir.caminho(), opcoes};
+    termios modo_do_shell{};
+
+    bool inicia(const char* programa) {
+        if (!pty.espera("$ ")) {
+            return false;
+        }
+        modo_do_shell = pty.modo();
+        pty.envia(std::string(programa) + "\n");
+        return true;
+    }
+    // Ctrl-Z: the program stops and the shell has a sane terminal.
+    bool para() {
+        pty.envia("\x1a");
+        return pty.espera("Stopped") && pty.espera("$ ");
+    }
+};
+
+TEST(Robustez, CtrlZAndFgAtEachKindOfWait) {
+    for (const auto& p : programas()) {
+        Shell shell;
+        ASSERT_TRUE(shell.inicia(p.caminho)) << p.nome;
+        auto& pty = shell.pty;
+        std::vector<Passo> passos = ate_a_pergunta(p);
+
+        // Stopped at the first number prompt, then continued.
+        ASSERT_TRUE(pty.espera(passos[0].espera)) << p.nome;
+        ASSERT_TRUE(shell.para()) << p.nome << ": " << pty.tela();
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), shell.modo_do_shell)) << p.nome;
+        EXPECT_NE(pty.tela().rfind("\x1b[0m\x1b[?25h"), std::string::npos) << p.nome;
+        pty.envia("fg\n");
+        ASSERT_TRUE(pty.espera(p.caminho)) << p.nome; // the shell names the job it continues
+        pty.envia(passos[0].envia);
+        passos.erase(passos.begin());
+        ASSERT_TRUE(teste::conversa(pty, passos)) << p.nome << ": " << pty.tela();
+
+        // Stopped at the continue question: the key mode and the screen
+        // state come back with fg, and one key answers without Enter.
+        ASSERT_TRUE(pty.espera(p.pergunta)) << p.nome;
+        ASSERT_TRUE(pty.espera_tecla());
+        ASSERT_TRUE(shell.para()) << p.nome << ": " << pty.tela();
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), shell.modo_do_shell)) << p.nome;
+        const size_t parada = pty.tela().size();
+        pty.envia("fg\n");
+        ASSERT_TRUE(pty.espera_tecla()) << p.nome;
+        if (std::string(p.nome) == "tracequeue") {
+            // White on blue and the hidden cursor, as before the stop.
+            ASSERT_TRUE(pty.espera("\x1b[97;44m\x1b[?25l")) << pty.tela().substr(parada);
+        } else if (std::string(p.nome) != "lossqueue") {
+            ASSERT_TRUE(pty.espera("\x1b[?25l")) << pty.tela().substr(parada);
+        }
+        pty.envia("s");
+        ASSERT_TRUE(pty.espera(p.segunda)) << p.nome << ": " << pty.tela().substr(parada);
+        pty.envia("\x04"); // end of input at the first prompt of run 2
+        ASSERT_TRUE(pty.espera("$ ")) << p.nome;
+        pty.envia("echo fim=$?\n");
+        EXPECT_TRUE(pty.espera("fim=1")) << p.nome << ": " << pty.tela().substr(parada);
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), shell.modo_do_shell)) << p.nome;
+        pty.envia("exit\n");
+        pty.termina();
+    }
+}
+
+} // namespace
