@@ -24,16 +24,23 @@ TEST(ConsoleTerminal, EachKeyIsReadWholeAndNothingIsLeftOver) {
         {"\r", "[10]"},      {"\x1b[1;5C", "[0]"}, {"n", "[110]"},    // Enter; Ctrl+right
         {"q", "[113]"},
     };
+    std::string codigos;
     for (const auto& tecla : teclas) {
         ASSERT_TRUE(pty.espera("tecla? "));
         ASSERT_TRUE(pty.espera_tecla());
         pty.envia(tecla.envio);
         ASSERT_TRUE(pty.espera(tecla.codigo)) << "after sending a key, saw: " << pty.tela();
+        codigos += std::string("tecla? ") + tecla.codigo + "\r\n";
     }
     ASSERT_TRUE(pty.espera("numero? "));
     pty.envia("\n  \n2.5 e texto\n");
     ASSERT_TRUE(pty.espera("[2.5]"));
     EXPECT_EQ(pty.termina(), 0);
+    // Each key gave exactly one code: no byte of a longer key was left over
+    // to be read as a key of its own.
+    const size_t inicio = pty.tela().find("tecla? ");
+    ASSERT_NE(inicio, std::string::npos);
+    EXPECT_EQ(pty.tela().substr(inicio, codigos.size()), codigos);
     // No key was echoed and the terminal is as it was.
     EXPECT_EQ(pty.tela().find("tecla? a"), std::string::npos);
     EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
@@ -54,7 +61,7 @@ TEST(ConsoleTerminal, EndOfInputAtANumberPromptEndsWithStatusOne) {
 }
 
 TEST(ConsoleTerminal, SignalDuringAKeyWaitRestoresTheTerminal) {
-    for (int sinal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sinal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         teste::DiretorioTemporario dir;
         teste::SessaoPty pty(TECLA_PROVA, dir.caminho());
         ASSERT_TRUE(pty.espera("tecla? "));
@@ -86,6 +93,26 @@ TEST(ConsolePipes, KeysAreLinesAndNoControlSequenceIsWritten) {
     const auto r = teste::roda_com_pipes(TECLA_PROVA, "abc\n\nSim\nq\n\n\n7\n", dir.caminho());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.tela, "tecla? [97]\ntecla? [10]\ntecla? [83]\ntecla? [113]\nnumero? [7]\n");
+}
+
+TEST(ConsolePipes, OnlyAByteOrderMarkAtTheVeryStartIsSkipped) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(TECLA_PROVA,
+                                         "\xEF\xBB\xBF"
+                                         "abc\n\xEF\xBB\xBFx\nq\n\xEF\xBB\xBF"
+                                         "5\n",
+                                         dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    // The second mark is a line's first byte, and the third makes its line no
+    // number.
+    EXPECT_EQ(r.tela, "tecla? [97]\ntecla? [239]\ntecla? [113]\nnumero? [-1]\n");
+}
+
+TEST(ConsolePipes, AByteOrderMarkCutShortIsInput) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(TECLA_PROVA, "\xEF\xBBq\nq\n7\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.tela, "tecla? [239]\ntecla? [113]\nnumero? [7]\n");
 }
 
 TEST(ConsolePipes, EndOfInputAtAKeyIsNeitherSNorS) {

@@ -117,6 +117,50 @@ TEST(NumberReader, FloatConversion) {
     confere(casos);
 }
 
+// Numbers longer than any fixed buffer: every digit still decides the value.
+TEST(NumberReader, LongNumbersAreRoundedFromAllTheirDigits) {
+    const std::string zeros(3000, '0');
+    // 1 + 2^-53 lies halfway between 1 and the next double; a single 1 far
+    // behind it tips the rounding upwards.
+    const std::string metade = "1.00000000000000011102230246251565404236316680908203125";
+    struct Caso {
+        std::string linha;
+        std::optional<double> esperado;
+    };
+    const Caso casos[] = {
+        {metade, 1.0},
+        {metade + zeros + "1", std::nextafter(1.0, 2.0)},
+        {metade + zeros, 1.0},
+        {"0." + zeros + "5e3001", 5.0},
+        {"1" + zeros + "e-3000", 1.0},
+        {"-0000" + zeros + "2.5", -2.5},
+        {"1" + zeros, std::nullopt},
+        {"0." + zeros + "1", 0.0},
+        {std::string(5000, ' ') + "0.25 depois", 0.25},
+        {"1e999999999999999999999", std::nullopt},
+        {"1e-999999999999999999999", 0.0},
+        {"2e-324", 0.0},
+        {"3e-324", std::numeric_limits<double>::denorm_min()},
+    };
+    for (const auto& caso : casos) {
+        double alvo = 77;
+        const bool lido = console::converte(caso.linha, alvo);
+        EXPECT_EQ(lido, caso.esperado.has_value()) << caso.linha.substr(0, 60);
+        EXPECT_TRUE(mesmos_bits(alvo, caso.esperado.value_or(77.0)))
+            << caso.linha.substr(0, 60) << " gave " << alvo;
+    }
+    float f = 77;
+    EXPECT_TRUE(console::converte("0." + zeros + "15e3000", f));
+    EXPECT_EQ(f, 0.15f);
+    EXPECT_TRUE(console::converte("8e-46", f)); // rounds up to the smallest subnormal
+    EXPECT_EQ(f, std::numeric_limits<float>::denorm_min());
+    short k = 77;
+    EXPECT_TRUE(console::converte(zeros + "12", k));
+    EXPECT_EQ(k, 12);
+    EXPECT_FALSE(console::converte("1" + zeros, k));
+    EXPECT_EQ(k, 12);
+}
+
 TEST(NumberReader, DoubleConversion) {
     const CasoReal<double> casos[] = {
         {"0.1", 0.1},
