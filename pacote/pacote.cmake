@@ -1,0 +1,61 @@
+# Installation and the Debian package (make package).
+#
+# Everything lands where Debian puts it: the programs in bin, the manual
+# pages (compressed) in share/man/man1 and share/man/pt_BR/man1, and in
+# share/doc/filas the README and the changelog compressed, the copyright
+# file as it is. `cmake --install` gives the same files as the package.
+include(GNUInstallDirs)
+
+install(TARGETS finqueue tracequeue multiqueue lossqueue
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+set(filas_docs_gz)
+foreach(doc README.md pacote/changelog)
+  get_filename_component(nome ${doc} NAME)
+  set(gz ${CMAKE_BINARY_DIR}/doc/${nome}.gz)
+  add_custom_command(
+    OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${CMAKE_SOURCE_DIR}/${doc} > ${gz}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${doc}
+    VERBATIM)
+  list(APPEND filas_docs_gz ${gz})
+endforeach()
+add_custom_target(documentos ALL DEPENDS ${filas_docs_gz})
+install(FILES ${filas_docs_gz} pacote/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(FILAS_MANTENEDOR "filas maintainers <maintainers@users.noreply.c-seed-89053f71.example>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME filas)
+set(CPACK_PACKAGE_VENDOR "filas")
+set(CPACK_PACKAGE_CONTACT "${FILAS_MANTENEDOR}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculators and a simulator for Markovian queues")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FILAS_MANTENEDOR}")
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The extended description, below the synopsis above.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Four interactive console programs for studying queueing theory. Each one
+asks, in Portuguese, for the parameters of one model, shows the model's
+measures on a text screen and writes the entries and results of every run
+into a plain-text report in the current directory:
+ finqueue    M/M/1/K, one server with a finite capacity
+ tracequeue  M/M/1 simulated customer by customer, with a trace
+ multiqueue  M/M/c with unlimited waiting room (Erlang C)
+ lossqueue   M/M/c/c, the loss system (Erlang B)
+The programs also read their answers from a pipe, one per line. Manual
+pages in English and Brazilian Portuguese describe every entry, formula
+and report.")
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build[^/]*/" "\\\\.out$")
+include(CPack)
