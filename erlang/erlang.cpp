@@ -31,7 +31,10 @@ long double log_soma(long double a, int c, long double b) {
     if (!std::isnormal(b)) {
         return a;
     }
-    return c * std::log(a) - std::lgamma(static_cast<long double>(c) + 1) - std::log(b);
+    // The sum is 1 or more; the rounding of the three terms must not take its
+    // logarithm below 0.
+    return std::fmax(0.0L,
+                     c * std::log(a) - std::lgamma(static_cast<long double>(c) + 1) - std::log(b));
 }
 
 bool confere(long double valor, long double exato) {

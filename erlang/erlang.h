@@ -19,8 +19,8 @@ long double erlang_b_livre(long double a, int c);
 // ln sum_{i=0..c} a^i / i!, from ln S = c ln a - ln c! - ln B(c), with b the
 // value of erlang_b(a, c); where B(c) falls below the normal range, c lies far
 // above a and S is e^a to the precision of the format. The absolute error is
-// some units of the last place of c |ln a| + ln c!. Range: a > 0 finite,
-// c >= 0 (0 for c = 0).
+// some units of the last place of c |ln a| + ln c!; the result is never
+// below 0. Range: a > 0 finite, c >= 0 (0 for c = 0).
 long double log_soma(long double a, int c, long double b);
 
 // Whether a measure prints right: valor is finite and, rounded to the six

@@ -117,11 +117,22 @@ real find_wq_exato(float lambda, float mi, short c, real bigc) {
 }
 
 real find_piq_exato(float lambda, float mi, short c, real bigc) {
-    const real y = 10 * bigc;
-    if (!(y > 1)) {
+    // d = 10 bigc - 1. With one or two servers it comes exactly from the
+    // entries (squares and products of floats are exact in long double), so
+    // that 10 bigc = 1 gives 0 even where c mi - lambda is tiny.
+    const real l = lambda, m = mi;
+    real d;
+    if (c == 1) {
+        d = (10 * l - m) / m;
+    } else if (c == 2) {
+        d = (10 * l * l - l * m - 2 * m * m) / (m * (2 * m + l));
+    } else {
+        d = 10 * bigc - 1;
+    }
+    if (!(d > 0)) {
         return 0;
     }
-    return std::log(y) / folga(lambda, mi, c);
+    return std::log1p(d) / folga(lambda, mi, c);
 }
 
 bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float& bigc, float& lq,

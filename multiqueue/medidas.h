@@ -59,6 +59,12 @@ long double find_lq_exato(float lambda, float mi, short c, long double bigc);
 // the float range.
 long double find_wq_exato(float lambda, float mi, short c, long double bigc);
 // piq = max(0, ln(10 bigc) / (c mi - lambda)), clamped; up to about 1.7e45.
+// The logarithm is log1p(10 bigc - 1), with 10 bigc - 1 formed exactly from
+// the entries for c = 1 (10 lambda / mi - 1) and c = 2 ((10 lambda^2 -
+// lambda mi - 2 mi^2) / (mi (2 mi + lambda))). For c >= 3 it carries the
+// absolute error of bigc, some 1e-18 times c, which divided by a tiny
+// c mi - lambda (rates near the bottom of the float range) can exceed the
+// measure where 10 bigc lies within about 1e-14 of 1.
 long double find_piq_exato(float lambda, float mi, short c, long double bigc);
 
 // The whole run. rho is always set: the float rho where it prints right, the

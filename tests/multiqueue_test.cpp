@@ -153,6 +153,35 @@ TEST(MultiqueueMeasures, StableMethodAgreesWithTheFormulasWhereBothApply) {
     }
 }
 
+TEST(MultiqueueMeasures, TenPercentTimeAtRatesNearTheBottomOfTheFloatRange) {
+    // There c mi - lambda is some 1e-44, so piq = ln(10 bigc) / (c mi - lambda)
+    // needs 10 bigc - 1 to far more digits than bigc itself carries.
+    const float d = std::ldexp(1.0f, -149);
+    const long double dl = std::ldexp(1.0L, -149);
+    const struct {
+        float lambda, mi;
+        short c;
+        long double esperado;
+    } tabela[] = {
+        // bigc = rho = 1/10 and, with two servers, bigc = 2 rho^2 / (1 + rho)
+        // = 1/10 at rho = 1/4: no time at all.
+        {d, 10 * d, 1, 0},
+        {7 * d, 70 * d, 1, 0},
+        {d, 2 * d, 2, 0},
+        {1000 * d, 2000 * d, 2, 0},
+        // Just above: bigc = 30/290 and bigc = 2 (0.255)^2 / 1.255.
+        {3 * d, 29 * d, 1, std::log(30.0L / 29) / (26 * dl)},
+        {51 * d, 100 * d, 2, std::log(20 * 0.255L * 0.255L / 1.255L) / (149 * dl)},
+    };
+    for (const auto& e : tabela) {
+        double rho, wq, piq;
+        float po, bigc, lq;
+        ASSERT_TRUE(acha_medidas(e.lambda, e.mi, e.c, rho, po, bigc, lq, wq, piq));
+        EXPECT_NEAR(piq, static_cast<double>(e.esperado), 1e-5 * static_cast<double>(e.esperado))
+            << e.lambda << ", " << e.mi << ", " << e.c;
+    }
+}
+
 TEST(MultiqueueMeasures, TinyTrafficGivesAnEmptySystem) {
     double rho, wq, piq;
     float po, bigc, lq;
