@@ -197,6 +197,30 @@ TEST(TracequeuePipes, HugeTimesPrintAllTheirDigits) {
     }
 }
 
+// Lines of some 340 characters, many to a block: no line may pass the end of
+// the block it is written into, wherever the block boundary falls.
+TEST(TracequeuePipes, ThousandLongTraceLinesComeWholeAndInOrder) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(TRACEQUEUE, "1000\n1e-300\n1e-300\n\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    const std::string relatorio = dir.le("fila_saida.out");
+    const auto tempos = servicos(relatorio);
+    ASSERT_EQ(tempos.size(), 1000u);
+    std::uint32_t s1 = 362436069, s2 = 521288629;
+    for (size_t i = 0; i < tempos.size(); ++i) {
+        ranexp_de(s1, s2, 1e-300);
+        char esperado[400];
+        std::snprintf(esperado, sizeof esperado, "%.3lf", ranexp_de(s1, s2, 1e-300));
+        ASSERT_EQ(tempos[i], esperado) << "customer " << i + 1;
+    }
+    // The screen shows the same trace, byte for byte.
+    const size_t inicio = relatorio.find("Cliente 1 chega");
+    const size_t fim = relatorio.find("\nResultado da Simulacao");
+    ASSERT_NE(inicio, std::string::npos);
+    ASSERT_NE(fim, std::string::npos);
+    EXPECT_NE(r.tela.find(relatorio.substr(inicio, fim - inicio)), std::string::npos);
+}
+
 const std::string entradas_vermelho = "\x1b[97;41m\x1b[2J\x1b[H\x1b[?25l";
 const std::string resultados_azul = "\x1b[97;44m\x1b[2J\x1b[H\x1b[?25l";
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "console.h"
@@ -12,35 +13,68 @@ namespace {
 
 using real = long double;
 
-// Each trace line is formatted once, as printf would with "%d" and "%.3lf",
-// into a block that goes, whenever it fills up and at the end of the run, to
-// the screen and then to the report. The longest line, a service time near
-// the largest double, takes some 360 characters.
-constexpr size_t tamanho_linha = 512;
+// The trace is formatted, as printf would with "%d" and "%.3lf", into a block
+// that goes, whenever it is full and at the end of the run, to the screen and
+// then to the report. Every piece is put through poe, which never writes past
+// the block's end, whatever the piece's length.
 constexpr size_t tamanho_bloco = 1 << 16;
 
-char* poe(char* p, std::string_view texto) {
-    return std::copy(texto.begin(), texto.end(), p);
+struct Bloco {
+    std::FILE* out = nullptr;
+    size_t usado = 0;
+    char dados[tamanho_bloco];
+};
+
+void escreve(std::FILE* out, std::string_view texto) {
+    console::tela_e_relatorio(out, texto);
 }
 
-// Each line is written from p, with room up to p + tamanho_linha.
-char* linha_cliente(char* p, std::string_view antes, int numero, std::string_view depois) {
-    char* const fim = p + tamanho_linha;
-    p = std::to_chars(poe(p, antes), fim, numero).ptr;
-    return poe(p, depois);
+void esvazia(Bloco& bloco) {
+    if (bloco.usado > 0) {
+        escreve(bloco.out, std::string_view(bloco.dados, bloco.usado));
+        bloco.usado = 0;
+    }
 }
 
-char* linha_servico(char* p, int i, double tempo_execucao) {
-    char* const fim = p + tamanho_linha;
-    p = std::to_chars(poe(p, "Cliente "), fim, i).ptr;
-    p = std::to_chars(poe(p, " ocupara o servidor por "), fim, tempo_execucao,
-                      std::chars_format::fixed, 3)
-            .ptr;
-    return poe(p, " tempo\n");
+void poe(Bloco& bloco, std::string_view texto) {
+    if (texto.size() > tamanho_bloco - bloco.usado) {
+        esvazia(bloco);
+        if (texto.size() > tamanho_bloco) {
+            escreve(bloco.out, texto); // larger than the whole block
+            return;
+        }
+    }
+    std::copy(texto.begin(), texto.end(), bloco.dados + bloco.usado);
+    bloco.usado += texto.size();
 }
 
-void escreve(std::FILE* out, const char* inicio, const char* fim) {
-    console::tela_e_relatorio(out, std::string_view(inicio, static_cast<size_t>(fim - inicio)));
+void poe_numero(Bloco& bloco, int numero) {
+    char texto[16];
+    const auto fim = std::to_chars(texto, texto + sizeof texto, numero).ptr;
+    poe(bloco, std::string_view(texto, static_cast<size_t>(fim - texto)));
+}
+
+// A time with three decimals. The largest double takes 313 characters, so
+// the room always suffices; infinity prints as "inf", as printf writes it.
+void poe_tempo(Bloco& bloco, double tempo) {
+    char texto[400];
+    const auto fim =
+        std::to_chars(texto, texto + sizeof texto, tempo, std::chars_format::fixed, 3).ptr;
+    poe(bloco, std::string_view(texto, static_cast<size_t>(fim - texto)));
+}
+
+void linha_cliente(Bloco& bloco, std::string_view antes, int numero, std::string_view depois) {
+    poe(bloco, antes);
+    poe_numero(bloco, numero);
+    poe(bloco, depois);
+}
+
+void linha_servico(Bloco& bloco, int i, double tempo_execucao) {
+    poe(bloco, "Cliente ");
+    poe_numero(bloco, i);
+    poe(bloco, " ocupara o servidor por ");
+    poe_tempo(bloco, tempo_execucao);
+    poe(bloco, " tempo\n");
 }
 
 } // namespace
@@ -68,42 +102,32 @@ Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& id
 void corrida(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
              std::FILE* out, double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
              float& tempo_resposta) {
-    char bloco[tamanho_bloco];
-    char* p = bloco;
-    // Room for one more line, writing out the block when it is full.
-    auto abre_espaco = [&] {
-        if (p + tamanho_linha > bloco + tamanho_bloco) {
-            escreve(out, bloco, p);
-            p = bloco;
-        }
-    };
+    Bloco bloco;
+    bloco.out = out;
     double wt = 0;
     double idt = 0;
     for (int i = 1; i <= numero_clientes; ++i) {
         double tempo_chegada = ranexp(parametro_exp_chegada);
-        abre_espaco();
-        p = linha_cliente(p, "Cliente ", i, " chega ao sistema\n");
+        linha_cliente(bloco, "Cliente ", i, " chega ao sistema\n");
         tempo_chegada = static_cast<double>(real{tempo_chegada} - wt);
         const double tempo_execucao = ranexp(parametro_exp_duracao);
         tempo_atendimento = static_cast<float>(real{tempo_atendimento} + tempo_execucao);
         tempo_resposta = static_cast<float>(real{tempo_resposta} + tempo_execucao);
-        abre_espaco();
-        p = linha_servico(p, i, tempo_execucao);
+        linha_servico(bloco, i, tempo_execucao);
         if (i != numero_clientes) {
-            abre_espaco();
             switch (compara(tempo_chegada, tempo_execucao, wt, idt, twt, tidt, tamanho)) {
             case caso_igual:
-                p = linha_cliente(p, "O cliente ", i + 1, " nao entrara na fila de espera\n");
+                linha_cliente(bloco, "O cliente ", i + 1, " nao entrara na fila de espera\n");
                 break;
             case caso_espera:
-                p = linha_cliente(p, "O cliente ", i + 1, " entrara na fila de espera\n");
+                linha_cliente(bloco, "O cliente ", i + 1, " entrara na fila de espera\n");
                 break;
             case caso_ocioso:
-                p = linha_cliente(p, "O servidor ficara ocioso ate o cliente ", i + 1, " chegar\n");
+                linha_cliente(bloco, "O servidor ficara ocioso ate o cliente ", i + 1, " chegar\n");
                 break;
             }
         }
         tempo_resposta = static_cast<float>(real{tempo_resposta} + twt);
     }
-    escreve(out, bloco, p);
+    esvazia(bloco);
 }
