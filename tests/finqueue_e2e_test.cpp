@@ -174,6 +174,22 @@ TEST(FinqueuePipes, OverflowingEntriesShowFiniteMeasures) {
               std::string::npos);
 }
 
+// Entries where the textbook arithmetic divides by zero, overflows or loses
+// every digit: each run completes with finite values (and, under valgrind,
+// without reading anything unset).
+TEST(FinqueuePipes, EntriesAtTheEdgesOfTheRangeRunCleanly) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(
+        FINQUEUE, "33554432\n1\n1\ns\n1e-38\n1e-38\n100\ns\n1e-39\n2e-39\n10\ns\n2\n1\n32767\nn\n",
+        dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    const std::string relatorio = dir.le("fila1.out");
+    EXPECT_EQ(conta(relatorio, "Resultados da Simulacao"), 4u);
+    EXPECT_EQ(relatorio.find("nan"), std::string::npos);
+    EXPECT_EQ(relatorio.find("inf"), std::string::npos);
+    EXPECT_EQ(r.erro, "");
+}
+
 TEST(FinqueuePipes, StartingAgainEmptiesTheReport) {
     teste::DiretorioTemporario dir;
     teste::roda_com_pipes(FINQUEUE, "1\n2\n3\ns\n2\n2\n3\nn\n", dir.caminho());
