@@ -47,7 +47,8 @@ long double acha_rho_exato(double lambda, double mi, short c, long double livre)
 // The run computation, in its order: u, s, p0, n, bigb, lambda_a, l, w, rho,
 // with n = fl32(u^c / c!) formed apart from the sum, bigb = n / s,
 // lambda_a = (1 - bigb) lambda, l = (1 - bigb) u, w = l / lambda_a and
-// rho = ((1 - bigb) u) / c. Every shown measure is the value of these
+// rho = ((1 - bigb) u) / c, for lambda > 0 and mi > 0 finite doubles and
+// 1 <= c <= 32767. Every shown measure is the value of these
 // formulas wherever it is finite, prints within max(1e-6, 1e-5 |exact|) of
 // the exact value and keeps its bounds (no probability or utilisation above
 // 1, lambda_a at most lambda and c mi); elsewhere it is the exact value, in

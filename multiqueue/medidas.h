@@ -12,12 +12,14 @@ namespace multiqueue {
 // Finite up to n = 34.
 float fatorial(short n);
 
-// rho = fl(lambda / (c mi)), the product c mi carried unrounded.
+// rho = fl(lambda / (c mi)), the product c mi carried unrounded. Any positive
+// entries; infinity where the quotient passes the float range (about 3.4e38).
 float find_rho(float lambda, float mi, short c);
 
 // The textbook functions. They take the stored float rho and are meant for
 // 1 <= c <= 34 (c! a finite float) and rho < 1; each stores its result as a
-// float, and their error grows like 6e-8 / (1 - rho).
+// float, so a result below about 1.2e-38 loses digits or becomes 0 and one
+// above 3.4e38 becomes infinity, and their error grows like 6e-8 / (1 - rho).
 // po = 1 / (sum_{i<c} fl(a)^i / i! + fl(a)^c / (c! (1 - rho))), the sum
 // rounded to float after every term.
 float find_op(float lambda, float mi, short c, float rho);
@@ -31,7 +33,8 @@ float find_wq(float mi, short c, float rho, float bigc);
 float find_piq(float mi, short c, float rho, float bigc);
 
 // Whether the queue has a steady state: lambda < c mi, decided exactly (the
-// product of a 16-bit count and a float is exact in long double).
+// product of a 16-bit count and a float is exact in long double). Any
+// entries.
 bool estavel(float lambda, float mi, short c);
 
 // The exact functions, in long double from the entries as stored: a and rho
@@ -67,7 +70,8 @@ long double find_wq_exato(float lambda, float mi, short c, long double bigc);
 // measure where 10 bigc lies within about 1e-14 of 1.
 long double find_piq_exato(float lambda, float mi, short c, long double bigc);
 
-// The whole run. rho is always set: the float rho where it prints right, the
+// The whole run, for lambda > 0 and mi > 0 finite floats and
+// 1 <= c <= 32767. rho is always set: the float rho where it prints right, the
 // exact one otherwise (beyond the float range for unstable entries, so it is
 // held as a double). Returns false, with only rho set, when the queue has no
 // steady state (lambda >= c mi). Otherwise every measure is the textbook value
