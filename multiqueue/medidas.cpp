@@ -117,9 +117,10 @@ real find_wq_exato(float lambda, float mi, short c, real bigc) {
 }
 
 real find_piq_exato(float lambda, float mi, short c, real bigc) {
-    // d = 10 bigc - 1. With one or two servers it comes exactly from the
-    // entries (squares and products of floats are exact in long double), so
-    // that 10 bigc = 1 gives 0 even where c mi - lambda is tiny.
+    // d = 10 bigc - 1. With one or two servers it comes from the entries
+    // without a cancelling rounding (squares and products of floats are exact
+    // in long double, and so are their differences where they nearly
+    // cancel), so that 10 bigc = 1 gives 0 even where c mi - lambda is tiny.
     const real l = lambda, m = mi;
     real d;
     if (c == 1) {
