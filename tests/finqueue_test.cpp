@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "finqueue_calcula.h"
 #include "impressas.h"
 #include "medidas.h"
 #include "processo.h"
@@ -18,17 +19,6 @@ using finqueue::acha_l;
 using finqueue::acha_p0;
 using finqueue::acha_pk;
 using finqueue::razao_finita;
-
-struct Medidas {
-    float u, p0, pk, rho, lambda_a, l, lq;
-    double w, wq;
-};
-
-Medidas calcula(float lambda, float mi, short k) {
-    Medidas m{};
-    finqueue::acha_medidas(lambda, mi, k, m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq);
-    return m;
-}
 
 TEST(FinqueueMeasures, WorkedValuesDigitForDigit) {
     const struct {

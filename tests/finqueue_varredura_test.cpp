@@ -16,22 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include "finqueue_calcula.h"
 #include "medidas.h"
 
 namespace {
 
 using real = long double;
-
-struct Resultado {
-    float u, p0, pk, rho, lambda_a, l, lq;
-    double w, wq;
-};
-
-Resultado calcula(float lambda, float mi, short k) {
-    Resultado m{};
-    finqueue::acha_medidas(lambda, mi, k, m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq);
-    return m;
-}
 
 struct Exato {
     real u, p0, pk, rho, lambda_a, l, lq, w, wq;
@@ -84,7 +74,7 @@ double impresso(double x) {
 
 // Checks one entry; returns the faults found, one line each.
 std::string confere(float lambda, float mi, short k) {
-    const Resultado m = calcula(lambda, mi, k);
+    const Medidas m = calcula(lambda, mi, k);
     const Exato x = cadeia(lambda, mi, k);
     std::ostringstream falhas;
     falhas.precision(9);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "medidas.h"
+#include "sorteio.h"
 
 namespace {
 
@@ -160,16 +161,6 @@ TEST(LossqueueAccuracy, FixedEntriesInEachRegion) {
     for (const auto& e : entradas) {
         EXPECT_TRUE(confere(e.lambda, e.mi, e.c));
     }
-}
-
-// Uniform in [0, 1) from 53 random bits, the same on every platform.
-double uniforme(std::mt19937_64& gerador) {
-    return static_cast<double>(gerador() >> 11) * 0x1p-53;
-}
-
-// Log-uniform between the two bounds.
-double log_uniforme(std::mt19937_64& gerador, double de, double ate) {
-    return std::exp(std::log(de) + uniforme(gerador) * (std::log(ate) - std::log(de)));
 }
 
 TEST(LossqueueAccuracy, RandomSampleOverTheAcceptedRange) {

@@ -1,0 +1,15 @@
+// Seeded draws for the accuracy sweeps, the same on every platform.
+#pragma once
+
+#include <cmath>
+#include <random>
+
+// Uniform in [0, 1) from 53 random bits.
+inline double uniforme(std::mt19937_64& gerador) {
+    return static_cast<double>(gerador() >> 11) * 0x1p-53;
+}
+
+// Log-uniform between the two bounds.
+inline double log_uniforme(std::mt19937_64& gerador, double de, double ate) {
+    return std::exp(std::log(de) + uniforme(gerador) * (std::log(ate) - std::log(de)));
+}
