@@ -1,15 +1,12 @@
-// ECMA-48 control sequences written by this layer:
-//   SGR  CSI n;m m   select graphic rendition: 30-37/90-97 foreground,
-//                    40-47/100-107 background, 39/49 default colours, 0 reset
-//   ED   CSI 2 J     erase the whole display (in the current background)
-//   CUP  CSI H       cursor to the top-left corner (home)
-//   DECTCEM CSI ? 25 l / h   hide / show the text cursor
+// What the console layer does alike on every platform: the screen and report
+// streams and their failures, the number reader, the continue question. The
+// terminal itself is the backend's (terminal.h).
 #include "console.h"
+#include "terminal.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -17,22 +14,9 @@
 #include <string>
 #include <type_traits>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
 namespace console {
 
 namespace {
-
-// SGR foreground code of each palette colour; the background code is 10 more.
-// The palette's order (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 light grey, then their bright forms) differs from SGR's.
-constexpr int sgr_da_cor[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
-
-constexpr char restaura_tela[] = "\x1b[0m\x1b[?25h";
-constexpr char oculta_cursor[] = "\x1b[?25l";
 
 // Buffer of the screen and report streams: nothing is flushed per line; both
 // are flushed before every read.
@@ -42,217 +26,15 @@ constexpr size_t tamanho_buffer = 1 << 16;
 [[maybe_unused]] const bool buffer_da_tela =
     std::setvbuf(stdout, nullptr, _IOFBF, tamanho_buffer) == 0;
 
-// Milliseconds to wait for the rest of a key that sends several bytes.
-constexpr int espera_sequencia_ms = 50;
-
 // Significant digits that the number reader keeps. A double needs at most
 // 767 to be rounded right; every later digit only tells whether the number
 // lies above the kept ones, which one sticky digit records.
 constexpr size_t maximo_digitos = 800;
 
-// --- State of the terminal, read by the signal handlers -------------------
-
-bool preparado = false;
-bool saida_terminal = false; // control sequences go to the screen
-bool tela_tty = false;       // the screen is a terminal (a fresh line at the end)
-bool entrada_terminal = false;
-termios modo_original{};
-termios modo_tecla{};
-volatile std::sig_atomic_t tela_alterada = 0; // a control sequence has been written
-volatile std::sig_atomic_t quer_tecla = 0;    // a key wait is in progress
-volatile std::sig_atomic_t modo_alterado = 0; // the terminal is in the key mode
-int frente = -1;                              // -1: the console's own colour
-int fundo = -1;
-bool cursor_oculto = false;
-int codigo_frente = 39; // the colours of the last clrscr
-int codigo_fundo = 49;
-bool houve_clrscr = false;
-volatile std::sig_atomic_t tela_usada = 0; // the program has written its screen
-
-// What to write to put the screen back after a stop: the colours of the last
-// clrscr and the hidden cursor. Two buffers, so that a handler never reads
-// one that is being rewritten.
-char estado_tela[2][48];
-volatile std::sig_atomic_t tamanho_estado[2] = {0, 0};
-volatile std::sig_atomic_t estado_atual = 0;
-
 // The report and the names used in the messages.
 const char* nome_programa = "filas";
 const char* nome_relatorio = "";
 std::FILE* relatorio_aberto = nullptr;
-
-void escreve_tudo(const char* texto, size_t tamanho) {
-    while (tamanho > 0) {
-        const ssize_t escrito = write(STDOUT_FILENO, texto, tamanho);
-        if (escrito < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        texto += escrito;
-        tamanho -= static_cast<size_t>(escrito);
-    }
-}
-
-// Gives the terminal back its mode, colours and cursor. Async-signal-safe.
-void devolve_terminal() {
-    if (modo_alterado) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &modo_original);
-        modo_alterado = 0;
-    }
-    if (tela_alterada) {
-        escreve_tudo(restaura_tela, sizeof restaura_tela - 1);
-    }
-}
-
-// Puts back what the program had before a stop, when it runs in the
-// foreground again. Async-signal-safe.
-void retoma_terminal() {
-    const int fd = entrada_terminal ? STDIN_FILENO : STDOUT_FILENO;
-    if (!entrada_terminal && !tela_tty) {
-        return;
-    }
-    if (tcgetpgrp(fd) != getpgrp()) {
-        return; // in the background: the terminal is not ours now
-    }
-    if (entrada_terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, quer_tecla ? &modo_tecla : &modo_original);
-        modo_alterado = quer_tecla;
-    }
-    if (tela_alterada) {
-        const int i = estado_atual;
-        escreve_tudo(estado_tela[i], static_cast<size_t>(tamanho_estado[i]));
-    }
-}
-
-// The end of the program on a terminal: restored, then a fresh line, so the
-// shell's prompt starts at the left margin. Async-signal-safe.
-void termina_terminal() {
-    devolve_terminal();
-    if (tela_tty && tela_usada) {
-        escreve_tudo("\n", 1);
-    }
-}
-
-void restaura_no_fim() {
-    // The screen text still buffered goes out before the terminal is restored.
-    std::fflush(stdout);
-    termina_terminal();
-}
-
-extern "C" void trata_fim(int sinal) {
-    termina_terminal();
-    std::signal(sinal, SIG_DFL);
-    std::raise(sinal);
-}
-
-struct sigaction acao_parada {};
-
-extern "C" void trata_parada(int sinal) {
-    const int erro = errno;
-    devolve_terminal();
-    struct sigaction padrao {};
-    padrao.sa_handler = SIG_DFL;
-    sigemptyset(&padrao.sa_mask);
-    sigaction(sinal, &padrao, nullptr);
-    sigset_t mascara;
-    sigemptyset(&mascara);
-    sigaddset(&mascara, sinal);
-    sigprocmask(SIG_UNBLOCK, &mascara, nullptr);
-    std::raise(sinal); // the program stops here until SIGCONT
-    sigprocmask(SIG_BLOCK, &mascara, nullptr);
-    sigaction(sinal, &acao_parada, nullptr);
-    // Also when the stop did not happen (a process group without a shell to
-    // continue it), the terminal gets back what the program had.
-    retoma_terminal();
-    errno = erro;
-}
-
-extern "C" void trata_continuacao(int) {
-    const int erro = errno;
-    retoma_terminal();
-    errno = erro;
-}
-
-// Rewrites what a continuation puts back on the screen.
-void atualiza_estado() {
-    const int livre = 1 - estado_atual;
-    int tamanho = 0;
-    if (houve_clrscr) {
-        tamanho = std::snprintf(estado_tela[livre], sizeof estado_tela[livre], "\x1b[%d;%dm",
-                                codigo_frente, codigo_fundo);
-    }
-    if (cursor_oculto) {
-        std::memcpy(estado_tela[livre] + tamanho, oculta_cursor, sizeof oculta_cursor - 1);
-        tamanho += static_cast<int>(sizeof oculta_cursor - 1);
-    }
-    tamanho_estado[livre] = tamanho;
-    estado_atual = livre;
-}
-
-// Descriptors 0, 1 and 2 stay taken, so that no file opened later becomes a
-// standard stream.
-void abre_padroes() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-            const int novo = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-            if (novo >= 0 && novo != fd) {
-                dup2(novo, fd);
-                close(novo);
-            }
-        }
-    }
-}
-
-void instala(int sinal, void (*tratador)(int)) {
-    struct sigaction acao {};
-    acao.sa_handler = tratador;
-    sigemptyset(&acao.sa_mask);
-    // An interrupted read goes on after the handler, so a stop never looks
-    // like the end of the input.
-    acao.sa_flags = SA_RESTART;
-    // A signal that the program was started to ignore stays ignored.
-    struct sigaction anterior {};
-    if (sigaction(sinal, nullptr, &anterior) == 0 && anterior.sa_handler != SIG_IGN) {
-        sigaction(sinal, &acao, nullptr);
-    }
-}
-
-void prepara() {
-    if (preparado) {
-        return;
-    }
-    preparado = true;
-    abre_padroes();
-    const char* term = std::getenv("TERM");
-    tela_tty = isatty(STDOUT_FILENO) == 1;
-    saida_terminal = tela_tty && !(term != nullptr && std::strcmp(term, "dumb") == 0);
-    entrada_terminal = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &modo_original) == 0;
-    if (entrada_terminal) {
-        modo_tecla = modo_original;
-        modo_tecla.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        modo_tecla.c_cc[VMIN] = 1;
-        modo_tecla.c_cc[VTIME] = 0;
-    }
-    std::atexit(restaura_no_fim);
-    // A screen that is a closed pipe shows as a failed write, not as death.
-    std::signal(SIGPIPE, SIG_IGN);
-    for (int sinal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        instala(sinal, trata_fim);
-    }
-    instala(SIGTSTP, trata_parada);
-    sigaction(SIGTSTP, nullptr, &acao_parada);
-    instala(SIGCONT, trata_continuacao);
-}
-
-void escreve_controle(const char* sequencia) {
-    prepara();
-    if (saida_terminal) {
-        std::fputs(sequencia, stdout);
-        tela_alterada = 1;
-    }
-}
 
 // --- Ends ------------------------------------------------------------------
 
@@ -333,101 +115,10 @@ void confere_tela() {
 // Everything written so far reaches the report and the screen before the
 // program waits.
 void descarrega() {
-    prepara();
-    tela_usada = 1;
+    terminal::prepara();
+    terminal::usa_tela();
     confere_relatorio();
     confere_tela();
-}
-
-// --- Keys --------------------------------------------------------------------
-
-// Waits a little for the next byte of a key; false when none comes.
-bool proximo_byte(unsigned char& byte) {
-    pollfd pf{STDIN_FILENO, POLLIN, 0};
-    int pronto;
-    do {
-        pronto = poll(&pf, 1, espera_sequencia_ms);
-    } while (pronto < 0 && errno == EINTR);
-    if (pronto <= 0) {
-        return false;
-    }
-    ssize_t lido;
-    do {
-        lido = read(STDIN_FILENO, &byte, 1);
-    } while (lido < 0 && errno == EINTR);
-    return lido == 1;
-}
-
-// Bytes that still belong to a UTF-8 character whose lead byte is given.
-int continuacoes_utf8(unsigned char lider) {
-    if (lider >= 0xF0) {
-        return 3;
-    }
-    if (lider >= 0xE0) {
-        return 2;
-    }
-    return lider >= 0xC0 ? 1 : 0;
-}
-
-void consome_utf8(unsigned char lider) {
-    unsigned char byte;
-    for (int resta = continuacoes_utf8(lider); resta > 0 && proximo_byte(byte); --resta) {
-    }
-}
-
-// After an Esc: consumes the rest of a control sequence or an Alt+key.
-// Returns false for Esc alone.
-bool consome_sequencia() {
-    unsigned char byte;
-    if (!proximo_byte(byte)) {
-        return false;
-    }
-    if (byte == '[') {
-        // CSI: parameter and intermediate bytes up to a final byte 0x40-0x7E.
-        while (proximo_byte(byte) && (byte < 0x40 || byte > 0x7E)) {
-        }
-    } else if (byte == 'O') {
-        proximo_byte(byte); // SS3 and the one byte it introduces
-    } else {
-        consome_utf8(byte); // Alt with a key, possibly a multi-byte one
-    }
-    return true;
-}
-
-void entra_modo_tecla() {
-    quer_tecla = 1;
-    modo_alterado = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &modo_tecla);
-}
-
-void sai_modo_tecla() {
-    quer_tecla = 0;
-    if (modo_alterado) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &modo_original);
-        modo_alterado = 0;
-    }
-}
-
-int tecla_do_terminal() {
-    entra_modo_tecla();
-    unsigned char byte = 0;
-    ssize_t lido;
-    do {
-        lido = read(STDIN_FILENO, &byte, 1);
-    } while (lido < 0 && errno == EINTR);
-    int tecla;
-    if (lido != 1) {
-        tecla = EOF;
-    } else if (byte == 0x1b) {
-        tecla = consome_sequencia() ? 0 : 0x1b;
-    } else if (continuacoes_utf8(byte) > 0) {
-        consome_utf8(byte);
-        tecla = 0;
-    } else {
-        tecla = byte;
-    }
-    sai_modo_tecla();
-    return tecla;
 }
 
 // --- Lines -------------------------------------------------------------------
@@ -724,7 +415,7 @@ bool converte_em(const Numero& numero, Alvo& alvo) {
 
 template <typename Alvo>
 void le_numero_de(const char* prompt, Alvo& alvo) {
-    prepara();
+    terminal::prepara();
     std::fputs(prompt, stdout);
     descarrega();
     constexpr bool real = !std::is_same_v<Alvo, short>;
@@ -751,46 +442,16 @@ bool converte_linha(std::string_view linha, Alvo& alvo) {
 
 } // namespace
 
-void clrscr() {
-    codigo_frente = frente < 0 ? 39 : sgr_da_cor[frente];
-    codigo_fundo = fundo < 0 ? 49 : sgr_da_cor[fundo] + 10;
-    houve_clrscr = true;
-    char sequencia[32];
-    std::snprintf(sequencia, sizeof sequencia, "\x1b[%d;%dm\x1b[2J\x1b[H", codigo_frente,
-                  codigo_fundo);
-    escreve_controle(sequencia);
-    atualiza_estado();
-}
-
-void textcolor(int cor) {
-    prepara();
-    frente = cor & 15;
-}
-
-void textbackground(int cor) {
-    prepara();
-    fundo = cor & 15;
-}
-
-void _setcursortype(int tipo) {
-    cursor_oculto = tipo == 0;
-    escreve_controle(tipo == 0 ? oculta_cursor : "\x1b[?25h");
-    atualiza_estado();
+void terminal::descarrega_tela() {
+    confere_tela();
 }
 
 int getch() {
     descarrega();
-    if (entrada_terminal) {
-        return tecla_do_terminal();
+    if (terminal::teclado()) {
+        return terminal::tecla();
     }
     return primeiro_da_linha();
-}
-
-void descarta_entrada() {
-    prepara();
-    if (entrada_terminal) {
-        tcflush(STDIN_FILENO, TCIFLUSH);
-    }
 }
 
 char pergunta(const char* texto) {
@@ -813,7 +474,7 @@ bool converte(std::string_view linha, double& alvo) {
 }
 
 void tela_e_relatorio(std::FILE* relatorio, std::string_view texto) {
-    tela_usada = 1;
+    terminal::usa_tela();
     errno = 0;
     if (std::fwrite(texto.data(), 1, texto.size(), stdout) != texto.size()) {
         falha_tela(errno);
@@ -847,7 +508,7 @@ void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...) {
 std::FILE* cria_relatorio(const char* programa, const char* nome) {
     nome_programa = programa;
     nome_relatorio = nome;
-    prepara();
+    terminal::prepara();
     std::FILE* relatorio = std::fopen(nome, "w");
     if (relatorio == nullptr) {
         std::fprintf(stderr, "%s: nao foi possivel criar %s: %s\n", programa, nome,
