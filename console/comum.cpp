@@ -89,7 +89,7 @@ bool fecha_com_mensagem(std::FILE* relatorio) {
 }
 
 [[noreturn]] void falha_tela(int erro) {
-    if (erro != EPIPE) {
+    if (!terminal::tela_fechada(erro)) {
         mensagem("erro ao escrever na tela", erro != 0 ? erro : EIO);
     }
     encerra(1);

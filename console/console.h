@@ -17,6 +17,14 @@
 #include <cstdio>
 #include <string_view>
 
+// The printf of the C library that formats the texts (MinGW's own, C99
+// conforming, on Windows).
+#ifdef __MINGW_PRINTF_FORMAT
+#define CONSOLE_FORMATO_PRINTF __MINGW_PRINTF_FORMAT
+#else
+#define CONSOLE_FORMATO_PRINTF printf
+#endif
+
 namespace console {
 
 // Erases the whole screen in the current colours and homes the cursor.
@@ -48,7 +56,7 @@ void tela_e_relatorio(std::FILE* relatorio, std::string_view texto);
 
 // Formats the text once and writes it first to the screen, then to the report.
 void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...)
-    __attribute__((format(printf, 2, 3)));
+    __attribute__((format(CONSOLE_FORMATO_PRINTF, 2, 3)));
 
 // Creates (or empties) the program's report in the current directory, after
 // making sure that descriptors 0, 1 and 2 are open (on /dev/null where they

@@ -25,6 +25,10 @@ int tecla();
 // fresh line.
 void usa_tela();
 
+// Whether a screen write failed, with this errno, because the screen is a
+// pipe whose reader has gone (as "| head"): then the program ends quietly.
+bool tela_fechada(int erro);
+
 // --- Given by the shared part ------------------------------------------------
 
 // Flushes the screen stream; a failed write ends the program as every failed

@@ -344,6 +344,10 @@ void terminal::usa_tela() {
     tela_usada = 1;
 }
 
+bool terminal::tela_fechada(int erro) {
+    return erro == EPIPE;
+}
+
 void clrscr() {
     codigo_frente = frente < 0 ? 39 : sgr_da_cor[frente];
     codigo_fundo = fundo < 0 ? 49 : sgr_da_cor[fundo] + 10;

@@ -6,6 +6,24 @@
 # file as it is. `cmake --install` gives the same files as the package.
 include(GNUInstallDirs)
 
+# On Windows: a zip of the four programs and the README as a text file with
+# Windows line ends, all at the top of the folder that the zip unpacks to.
+if(WIN32)
+  install(TARGETS finqueue tracequeue multiqueue lossqueue RUNTIME DESTINATION .)
+  file(READ ${CMAKE_SOURCE_DIR}/README.md filas_readme)
+  string(REPLACE "\n" "\r\n" filas_readme "${filas_readme}")
+  file(WRITE ${CMAKE_BINARY_DIR}/README.txt "${filas_readme}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME filas)
+  set(CPACK_PACKAGE_VENDOR "filas")
+  set(CPACK_PACKAGE_FILE_NAME filas-${PROJECT_VERSION}-windows-x86_64)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
+
 install(TARGETS finqueue tracequeue multiqueue lossqueue
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

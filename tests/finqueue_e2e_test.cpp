@@ -1,4 +1,5 @@
 // finqueue end to end, through pipes and through a pseudo-terminal.
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,21 @@ TEST(FinqueuePipes, FullDiskEndsWithStatus255) {
     EXPECT_EQ(r.erro, "finqueue: erro ao gravar fila1.out: No space left on device\n");
     // No run goes on whose results would not be saved.
     EXPECT_EQ(r.tela, "\t\t\n\nSimulacao 1" + p_chegada);
+}
+
+TEST(FinqueuePipes, TimesBeyondTheFloatRangePrintInFull) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(FINQUEUE, "1e-38\n1e-38\n100\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    const std::string relatorio = dir.le("fila1.out");
+    const std::string rotulo = "\nTempo Medio que o Cliente Espera no Sistema: ";
+    const size_t onde = relatorio.find(rotulo);
+    ASSERT_NE(onde, std::string::npos) << relatorio;
+    const double w = std::strtod(relatorio.c_str() + onde + rotulo.size(), nullptr);
+    EXPECT_NEAR(w / (101 / (2 * static_cast<double>(1e-38f))), 1, 1e-9) << relatorio;
+    EXPECT_EQ(relatorio.find("inf"), std::string::npos) << relatorio;
+    EXPECT_EQ(relatorio.find("nan"), std::string::npos) << relatorio;
+    EXPECT_NE(r.tela.find(relatorio.substr(onde, 60)), std::string::npos);
 }
 
 TEST(FinqueueTerminal, TwoRunsWithScreenControlAndTheTerminalRestored) {

@@ -11,7 +11,6 @@
 #include "finqueue_calcula.h"
 #include "impressas.h"
 #include "medidas.h"
-#include "processo.h"
 
 namespace {
 
@@ -119,21 +118,6 @@ TEST(FinqueueMeasures, TimesBeyondTheFloatRangeAreHeldAsDoubles) {
     const Medidas n = calcula(1e-39f, 2e-39f, 10);
     EXPECT_NEAR(n.w / 9.951122e38, 1, 1e-6);
     EXPECT_NEAR(n.wq / 4.951123e38, 1, 1e-6);
-}
-
-TEST(FinqueuePipes, TimesBeyondTheFloatRangePrintInFull) {
-    teste::DiretorioTemporario dir;
-    const auto r = teste::roda_com_pipes(FINQUEUE, "1e-38\n1e-38\n100\nn\n", dir.caminho());
-    EXPECT_EQ(r.status, 0);
-    const std::string relatorio = dir.le("fila1.out");
-    const std::string rotulo = "\nTempo Medio que o Cliente Espera no Sistema: ";
-    const size_t onde = relatorio.find(rotulo);
-    ASSERT_NE(onde, std::string::npos) << relatorio;
-    const double w = std::strtod(relatorio.c_str() + onde + rotulo.size(), nullptr);
-    EXPECT_NEAR(w / (101 / (2 * static_cast<double>(1e-38f))), 1, 1e-9) << relatorio;
-    EXPECT_EQ(relatorio.find("inf"), std::string::npos) << relatorio;
-    EXPECT_EQ(relatorio.find("nan"), std::string::npos) << relatorio;
-    EXPECT_NE(r.tela.find(relatorio.substr(onde, 60)), std::string::npos);
 }
 
 TEST(FinqueueMeasures, EqualRatesUseTheClosedValues) {

@@ -1,0 +1,349 @@
+// The Windows programs under Wine, each beside its Linux build. Through
+// pipes: the same reports and screens, but for the Windows line ends (every
+// line of a report and of the screen ends in CR LF there), the same messages
+// and exit statuses. On a pseudo-terminal, which Wine's console drives: keys
+// typed one by one, a single key at the continue question, an arrow taken as
+// one key, and the report as the Linux program writes it.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "processo.h"
+
+namespace {
+
+using teste::conta;
+
+struct Programa {
+    const char* nome;
+    const char* linux;
+    const char* windows;
+    const char* relatorio;
+    std::vector<std::string> entradas; // piped inputs, each run on both builds
+};
+
+const std::vector<Programa>& programas() {
+    static const std::vector<Programa> lista = {
+        {"finqueue",
+         FINQUEUE,
+         FINQUEUE_EXE,
+         "fila1.out",
+         {"1\n2\n3\ns\n2\n2\n3\nn\n", "0\n-2\n3\nxyz\n\n  \n2 9\n0\n2.5\nn\n",
+          "1,5\n2\n3\nS\nabc\nabc\nk\nn\n", "1e30\n1e-30\n1\n5\nn\n",
+          "2\n1\n200\ns\n1e8\n1\n5\nn\n",
+          "33554432\n1\n1\ns\n1e-38\n1e-38\n100\ns\n1e-39\n2e-39\n10\ns\n2\n1\n32767\nn\n", "1\n",
+          "1\n2\n3"}},
+        {"tracequeue",
+         TRACEQUEUE,
+         TRACEQUEUE_EXE,
+         "fila_saida.out",
+         // Not rates like 1e-300, whose drawn times print with every digit of
+         // a 300-digit number: the C libraries' logarithms differ in their
+         // last bit for about one argument in a thousand, and there it shows.
+         {"6\n0.5\n1\n\nS\n6\nx\nx\n\nn\n", "1\n2\n1\n\nn\n", "32767\n0.9\n1\n\nn\n", "6\n0.5\n"}},
+        {"multiqueue",
+         MULTIQUEUE,
+         MULTIQUEUE_EXE,
+         "fila.out",
+         {"3\n2\n2\ns\nabc\n2 servidores\nxyz\nn\n", "0\n-1\nletras\n3\n-2\n2\n0\n-5\n2\nn\n",
+          "2\n1\n2\ns\n3\n1\n2\nn\n", "3e38\n1e-38\n1\nn\n", "45\n1\n50\ns\n30000\n1\n32767\nn\n",
+          "3\n2\n"}},
+        {"lossqueue",
+         LOSSQUEUE,
+         LOSSQUEUE_EXE,
+         "fila2.out",
+         {"2\n1\n3\ns\n10\n1\n10\nn\n", "0\n-1\n2\nletras\n1\n0\n3.5\nn\n",
+          "2\n1\n3\nS\nabc\nxyz\n?\nn\n", "1000\n1\n20\ns\n950\n1\n32767\ns\n1e300\n1e-10\n1\nn\n",
+          "abc\n"}},
+    };
+    return lista;
+}
+
+// The text with every CR LF as LF.
+std::string sem_cr(const std::string& texto) {
+    std::string unix;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (!(texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n')) {
+            unix += texto[i];
+        }
+    }
+    return unix;
+}
+
+// Every line end is CR LF, and there is no CR but those.
+bool linhas_windows(const std::string& texto) {
+    return conta(texto, "\r\n") == conta(texto, "\n") && conta(texto, "\r") == conta(texto, "\n");
+}
+
+struct Par {
+    teste::Execucao linux, windows;
+    std::string relatorio_linux, relatorio_windows;
+};
+
+Par roda_os_dois(const Programa& p, const std::string& entrada, const teste::Opcoes& opcoes = {}) {
+    Par par;
+    teste::DiretorioTemporario a, b;
+    par.linux = teste::roda_com_pipes(p.linux, entrada, a.caminho(), opcoes);
+    par.windows = teste::roda_com_pipes(p.windows, entrada, b.caminho(), opcoes);
+    par.relatorio_linux = a.le(p.relatorio);
+    par.relatorio_windows = b.le(p.relatorio);
+    return par;
+}
+
+TEST(WinePipes, ReportsAndScreensAsOnLinux) {
+    for (const auto& p : programas()) {
+        for (const auto& entrada : p.entradas) {
+            const Par r = roda_os_dois(p, entrada);
+            SCOPED_TRACE(std::string(p.nome) + " with " + entrada);
+            EXPECT_EQ(r.windows.status, r.linux.status);
+            EXPECT_EQ(sem_cr(r.windows.erro), r.linux.erro);
+            EXPECT_EQ(sem_cr(r.relatorio_windows), r.relatorio_linux);
+            EXPECT_TRUE(linhas_windows(r.relatorio_windows));
+            EXPECT_EQ(sem_cr(r.windows.tela), r.linux.tela);
+            EXPECT_TRUE(linhas_windows(r.windows.tela));
+            EXPECT_EQ(r.windows.tela.find('\x1b'), std::string::npos);
+        }
+    }
+}
+
+TEST(WinePipes, AByteOrderMarkAtTheStartIsSkipped) {
+    for (const auto& p : programas()) {
+        const Par r = roda_os_dois(p, "\xEF\xBB\xBF" + p.entradas[0]);
+        EXPECT_EQ(r.windows.status, 0) << p.nome;
+        EXPECT_EQ(sem_cr(r.relatorio_windows), r.relatorio_linux) << p.nome;
+        EXPECT_EQ(sem_cr(r.windows.tela), r.linux.tela) << p.nome;
+    }
+}
+
+TEST(WinePipes, AFullDiskForTheReportEndsWith255) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        ASSERT_EQ(symlink("/dev/full", dir.arquivo(p.relatorio).c_str()), 0);
+        const auto r = teste::roda_com_pipes(p.windows, p.entradas[0], dir.caminho());
+        EXPECT_EQ(r.status, 255) << p.nome;
+        EXPECT_EQ(sem_cr(r.erro), std::string(p.nome) + ": erro ao gravar " + p.relatorio +
+                                      ": No space left on device\n");
+    }
+}
+
+TEST(WinePipes, AReportThatCannotBeCreatedEndsWithOne) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        ASSERT_EQ(mkdir(dir.arquivo(p.relatorio).c_str(), 0755), 0);
+        const auto r = teste::roda_com_pipes(p.windows, p.entradas[0], dir.caminho());
+        EXPECT_EQ(r.status, 1) << p.nome;
+        EXPECT_EQ(r.tela, "") << p.nome;
+        // The reason is the system's own words.
+        const std::string inicio =
+            std::string(p.nome) + ": nao foi possivel criar " + p.relatorio + ": ";
+        EXPECT_TRUE(r.erro.starts_with(inicio)) << r.erro;
+        EXPECT_TRUE(r.erro.ends_with("\r\n")) << r.erro;
+        EXPECT_EQ(conta(r.erro, "\n"), 1u) << r.erro;
+    }
+}
+
+TEST(WinePipes, AScreenWriteErrorIsNamed) {
+    for (const auto& p : programas()) {
+        const std::string entrada = p.entradas[0];
+        teste::Opcoes opcoes;
+        opcoes.saida = "/dev/full";
+        const Par r = roda_os_dois(p, entrada, opcoes);
+        EXPECT_EQ(r.windows.status, 1) << p.nome;
+        EXPECT_EQ(sem_cr(r.windows.erro), r.linux.erro) << p.nome;
+        EXPECT_EQ(sem_cr(r.relatorio_windows), r.relatorio_linux) << p.nome;
+    }
+}
+
+TEST(WinePipes, AClosedScreenPipeEndsQuietly) {
+    for (const auto& p : programas()) {
+        teste::Opcoes opcoes;
+        opcoes.le_ate = 0;
+        const Par r = roda_os_dois(p, p.entradas[0], opcoes);
+        EXPECT_EQ(r.windows.status, 1) << p.nome;
+        EXPECT_EQ(r.windows.erro, "") << p.nome;
+        // What was written before the failure is in the report.
+        const Par inteiro = roda_os_dois(p, p.entradas[0]);
+        EXPECT_FALSE(r.relatorio_windows.empty()) << p.nome;
+        EXPECT_TRUE(sem_cr(inteiro.relatorio_windows).starts_with(sem_cr(r.relatorio_windows)))
+            << p.nome;
+    }
+}
+
+// --- On a terminal -----------------------------------------------------------
+
+const std::string seta_acima = "\x1b[A";
+
+// Types the text one key at a time, as a user does; a key that sends a
+// control sequence (Esc first) sends it whole, as a terminal does.
+void digita(teste::SessaoPty& pty, const std::string& texto) {
+    if (texto.starts_with("\x1b")) {
+        pty.envia(texto);
+        return;
+    }
+    for (char ch : texto) {
+        pty.envia(std::string(1, ch));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// One step: wait for the text on the screen, then type the keys. Wine's
+// console draws the screen itself, so the texts waited for are those it
+// writes whole: no trailing blank, no tab.
+struct Passo {
+    std::string espera;
+    std::string teclas;
+};
+
+struct Dialogo {
+    const Programa* programa;
+    std::vector<Passo> passos;
+    std::string entrada_linux; // the same answers through a pipe
+};
+
+std::vector<Dialogo> dialogos() {
+    const auto& p = programas();
+    return {
+        {&p[0],
+         {{"Fila:", "1\r"},
+          {"Servidor:", "2\r"},
+          {"Sistema:", "3\r"},
+          {"(N)ao", "s"},
+          {"Simulacao 2", ""},
+          {"Fila:", "2\r"},
+          {"Servidor:", "2\r"},
+          {"Sistema:", "3\r"},
+          {"(N)ao", seta_acima}},
+         "1\n2\n3\ns\n2\n2\n3\nn\n"},
+        // The arrow at the wait after the trace is one key: the continue
+        // question still waits for its own.
+        {&p[1],
+         {{"Simulacao:", "6\r"},
+          {"Chegadas:", "0.5\r"},
+          {"Servico:", "1\r"},
+          {"Cliente 6 ocupara o servidor por 1.290 tempo", seta_acima},
+          {"(n) Nao", "s"},
+          {"Simulacao:", "6\r"},
+          {"Chegadas:", "0.5\r"},
+          {"Servico:", "1\r"},
+          {"Cliente 6 ocupara", "x"},
+          {"(n) Nao", seta_acima}},
+         "6\n0.5\n1\n\ns\n6\n0.5\n1\n\nn\n"},
+        {&p[2],
+         {{"Media:", "3\r"},
+          {"Servico:", "2\r"},
+          {"Servidores:", "2\r"},
+          {"(N)", "s"},
+          {"Simulacao 2", ""},
+          {"Media:", "1\r"},
+          {"Servico:", "3\r"},
+          {"Servidores:", "2\r"},
+          {"(N)", seta_acima}},
+         "3\n2\n2\ns\n1\n3\n2\nn\n"},
+        {&p[3],
+         {{"Fila:", "2\r"},
+          {"Servidor:", "1\r"},
+          {"Sistema:", "3\r"},
+          {"(N)ao", "s"},
+          {"Simulacao #2", ""},
+          {"Fila:", "10\r"},
+          {"Servidor:", "1\r"},
+          {"Sistema:", "10\r"},
+          {"(N)ao", seta_acima}},
+         "2\n1\n3\ns\n10\n1\n10\nn\n"},
+    };
+}
+
+TEST(WineConsole, TypedRunsSingleKeysAndAnArrow) {
+    for (const auto& d : dialogos()) {
+        const Programa& p = *d.programa;
+        SCOPED_TRACE(p.nome);
+        std::string esperado;
+        {
+            teste::DiretorioTemporario dir;
+            ASSERT_EQ(teste::roda_com_pipes(p.linux, d.entrada_linux, dir.caminho()).status, 0);
+            esperado = dir.le(p.relatorio);
+        }
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(p.windows, dir.caminho());
+        for (const auto& passo : d.passos) {
+            ASSERT_TRUE(pty.espera(passo.espera, 20000)) << "waiting for " << passo.espera << ":\n"
+                                                         << pty.tela();
+            digita(pty, passo.teclas);
+        }
+        EXPECT_EQ(pty.termina(20000), 0) << pty.tela();
+        // The report right afterwards: that of the Linux program.
+        EXPECT_EQ(sem_cr(dir.le(p.relatorio)), esperado);
+        EXPECT_TRUE(linhas_windows(dir.le(p.relatorio)));
+        // The terminal is given back as it was, with a visible cursor.
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
+        if (std::string(p.nome) != "lossqueue") {
+            EXPECT_NE(pty.tela().rfind("\x1b[?25l"), std::string::npos) << pty.tela();
+            EXPECT_GT(pty.tela().rfind("\x1b[?25h"), pty.tela().rfind("\x1b[?25l")) << pty.tela();
+        }
+        if (std::string(p.nome) == "tracequeue") {
+            // White on red for the entries and the trace, white on blue for
+            // the results.
+            const size_t vermelho = pty.tela().find("\x1b[41m");
+            EXPECT_NE(vermelho, std::string::npos) << pty.tela();
+            EXPECT_GT(pty.tela().find("\x1b[44m"), vermelho) << pty.tela();
+            EXPECT_NE(pty.tela().find("\x1b[97m"), std::string::npos) << pty.tela();
+        }
+    }
+}
+
+TEST(WineConsole, KeyCodes) {
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(TECLA_PROVA_EXE, dir.caminho());
+    const struct {
+        std::string teclas;
+        std::string codigo;
+    } casos[] = {
+        {"a", "[97]"},       {"S", "[83]"},       {seta_acima, "[0]"}, {"\x1bOP", "[0]"},
+        {"\x1b[15~", "[0]"}, {"\xc3\xa9", "[0]"}, {"\r", "[13]"},      {"s", "[115]"},
+    };
+    for (const auto& caso : casos) {
+        ASSERT_TRUE(pty.espera("tecla?", 20000)) << pty.tela();
+        pty.envia(caso.teclas);
+        ASSERT_TRUE(pty.espera(caso.codigo, 20000)) << caso.codigo << ":\n" << pty.tela();
+    }
+    ASSERT_TRUE(pty.espera("tecla?", 20000));
+    pty.envia("q");
+    ASSERT_TRUE(pty.espera("numero?", 20000));
+    digita(pty, "2.5 e mais\r");
+    ASSERT_TRUE(pty.espera("[2.5]", 20000)) << pty.tela();
+    EXPECT_EQ(pty.termina(20000), 0);
+    // Each key gave one code: no part of a sequence came as a key of its own.
+    EXPECT_EQ(conta(pty.tela(), "tecla?"), std::size(casos) + 1) << pty.tela();
+    EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
+}
+
+TEST(WineConsole, InterruptRestoresTheConsole) {
+    for (const auto& p : programas()) {
+        if (std::string(p.nome) == "tracequeue") {
+            continue;
+        }
+        SCOPED_TRACE(p.nome);
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(p.windows, dir.caminho());
+        ASSERT_TRUE(pty.espera(p.nome == std::string("multiqueue") ? "Media:" : "Fila:", 20000));
+        digita(pty, "1\r");
+        ASSERT_TRUE(pty.espera("Servi", 20000)) << pty.tela();
+        pty.envia("\x03"); // Ctrl-C
+        // The status of an interrupted Windows program, 0xC000013A, of which
+        // Wine passes the low byte.
+        EXPECT_EQ(pty.termina(20000), 0x3A) << pty.tela();
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
+        if (std::string(p.nome) != "lossqueue") {
+            EXPECT_GT(pty.tela().rfind("\x1b[?25h"), pty.tela().rfind("\x1b[?25l")) << pty.tela();
+        }
+        // The report keeps what was written before the interrupt.
+        EXPECT_NE(dir.le(p.relatorio), "");
+    }
+}
+
+} // namespace
