@@ -79,6 +79,31 @@ TEST(FinqueueMeasures, TextbookDigitsStayWhereTheyAreRight) {
     EXPECT_EQ(impressas({m.l, m.lq, m.w, m.wq}), "1.500000 0.750000 2.000001 1.000001");
 }
 
+TEST(FinqueueMeasures, TextbookDigitsComeFromTheNearestPowers) {
+    // u one float step from 1 and a large capacity: the numerator of l
+    // cancels down to the last bit of u^K, so a power one bit off the
+    // nearest double moves the printed digits, though both stay within 1e-5
+    // of the model's value. The nearest powers here are (1 + 2^-23)^24991 =
+    // 0x1.00c38885eeb21p+0 and (1 - 2^-24)^22089 = 0x1.ff538b118674dp-1,
+    // where a C library's pow may give ...b22 and ...74e.
+    const struct {
+        float lambda;
+        short k;
+        const char* esperado;
+    } tabela[] = {
+        // clang-format off
+        {0x1.000002p+0f, 24990, "1.000000 0.000040 0.000040 0.999960 0.999960 12501.195312 12500.195312 12501.694336 12500.694336"},
+        {0x1.fffffep-1f, 22089, "1.000000 0.000045 0.000045 0.999955 0.999955 11042.079102 11041.079102 11042.579102 11041.579102"},
+        // clang-format on
+    };
+    for (const auto& linha : tabela) {
+        const Medidas m = calcula(linha.lambda, 1, linha.k);
+        EXPECT_EQ(impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq}),
+                  linha.esperado)
+            << "lambda=" << linha.lambda << " k=" << linha.k;
+    }
+}
+
 TEST(FinqueueMeasures, WrongTextbookValuesGiveWayToTheModels) {
     const struct {
         float lambda, mi;
