@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "exato.h"
+
 namespace finqueue {
 
 namespace {
@@ -10,56 +12,11 @@ namespace {
 // Arithmetic between two stores runs in the extended format.
 using real = long double;
 
-// A double-double: the value alto + baixo, |baixo| at most half an ulp of alto.
-struct Duplo {
-    double alto, baixo;
-};
-
-// a b exactly, as two doubles (Dekker's product with Veltkamp's split; no
-// fused multiply-add, so every platform gives the same bits).
-Duplo produto_exato(double a, double b) {
-    constexpr double corte = 134217729.0; // 2^27 + 1
-    const double p = a * b;
-    double t = corte * a;
-    const double a1 = t - (t - a);
-    const double a2 = a - a1;
-    t = corte * b;
-    const double b1 = t - (t - b);
-    const double b2 = b - b1;
-    return {p, ((a1 * b1 - p) + a1 * b2 + a2 * b1) + a2 * b2};
-}
-
-Duplo multiplica(Duplo x, Duplo y) {
-    const Duplo p = produto_exato(x.alto, y.alto);
-    const double baixo = p.baixo + (x.alto * y.baixo + x.baixo * y.alto);
-    const double alto = p.alto + baixo;
-    return {alto, baixo - (alto - p.alto)};
-}
-
-// u^e as the double nearest to it, the base widened exactly. The C
-// libraries' power functions differ in the last bit from one platform to
-// another, and the textbook formulas magnify that bit next to u = 1 up to
-// the printed digits; so the power is formed here by binary powering in
-// double-double arithmetic, some 2^-98 relative, and rounded once. Where the
-// result leaves the normal double range (overflow, underflow) it is the
-// library's: infinite, zero or far below every printed digit.
+// u^e as the double nearest to it, the base widened exactly: the textbook
+// formulas carry the last bit of the power up to the printed digits next to
+// u = 1, so it is the same on every platform.
 real potencia(float u, int e) {
-    const double x = u;
-    const double escala = e * std::log2(x);
-    if (!(x > 0) || e < 0 || !(escala > -960 && escala < 960)) {
-        return std::pow(x, static_cast<double>(e));
-    }
-    Duplo resultado{1, 0};
-    Duplo base{x, 0};
-    for (int n = e; n > 0; n >>= 1) {
-        if (n & 1) {
-            resultado = multiplica(resultado, base);
-        }
-        if (n > 1) {
-            base = multiplica(base, base);
-        }
-    }
-    return resultado.alto;
+    return exato::potencia(static_cast<double>(u), e);
 }
 
 // The measures as the textbook formulas give them, each narrowed where it is

@@ -1,6 +1,6 @@
 #include "gerador.h"
 
-#include <cmath>
+#include "exato.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ std::uint32_t palavra(std::uint32_t s1, std::uint32_t s2) {
 
 double sorteio(std::uint32_t k, double parametro) {
     const double u = (k == 0 ? 1 : k) * escala;
-    return std::log(u) * (-(1 / parametro));
+    // The natural logarithm as the double nearest to it, the same on every
+    // platform: tiny rates print a time with every one of its digits.
+    return exato::logaritmo(u) * (-(1 / parametro));
 }
 
 double ranexp_de(std::uint32_t& s1, std::uint32_t& s2, double parametro) {

@@ -42,10 +42,9 @@ const std::vector<Programa>& programas() {
          TRACEQUEUE,
          TRACEQUEUE_EXE,
          "fila_saida.out",
-         // Not rates like 1e-300, whose drawn times print with every digit of
-         // a 300-digit number: the C libraries' logarithms differ in their
-         // last bit for about one argument in a thousand, and there it shows.
-         {"6\n0.5\n1\n\nS\n6\nx\nx\n\nn\n", "1\n2\n1\n\nn\n", "32767\n0.9\n1\n\nn\n", "6\n0.5\n"}},
+         // Tiny rates print every digit of 300-digit times.
+         {"6\n0.5\n1\n\nS\n6\nx\nx\n\nn\n", "1\n2\n1\n\nn\n", "32767\n0.9\n1\n\nn\n",
+          "1000\n1e-300\n1e-300\n\nn\n", "6\n0.5\n"}},
         {"multiqueue",
          MULTIQUEUE,
          MULTIQUEUE_EXE,
