@@ -1,4 +1,9 @@
-// Text console and keyboard input shared by the four programs.
+// Text console and keyboard input shared by the four programs. The terminal
+// itself is a backend per platform (terminal.h); what follows holds for the
+// POSIX one. The Windows one drives the Win32 console through its API, never
+// with control sequences, and only where standard input or output is a
+// console; at every end (also Ctrl-C, Ctrl-Break, the window closed) the
+// console gets back its input mode, its colours and a visible cursor.
 //
 // Control sequences go to the screen only when standard output is a terminal
 // whose TERM is not "dumb"; other output receives the plain texts. At every
