@@ -74,5 +74,5 @@ pages in English and Brazilian Portuguese describe every entry, formula
 and report.")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git$" "/\\.git/" "/build[^/]*/" "\\.out$")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git$" "/\\\\.git/" "/build[^/]*/" "\\\\.out$")
 include(CPack)
