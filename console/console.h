@@ -10,9 +10,13 @@
 // end of the program (normal end, end of input at a number prompt, a failed
 // write, SIGINT, SIGTERM, SIGHUP, SIGQUIT) the terminal gets back its
 // original mode, a visible cursor and its own colours, and on a terminal the
-// cursor moves to a fresh line. Ctrl-Z (SIGTSTP) gives the terminal back the
-// same way before the program stops; when it continues (SIGCONT) the key
-// mode, the hidden cursor and the colours in force come back.
+// cursor moves to a fresh line. Ctrl-Z (SIGTSTP), and a read or a mode
+// change tried from the background (SIGTTIN, SIGTTOU), give the terminal back
+// the same way before the program stops; when it continues in the foreground
+// (SIGCONT) the key mode, the hidden cursor and the colours in force come
+// back. The terminal's own mode is the one it has when the program first runs
+// in the foreground, so a start in the background (`prog &`) does not take a
+// shell's line-editing mode for it.
 //
 // Nothing here calls setlocale, and nothing may: the programs print with "%f"
 // and read numbers in the C locale's form (a decimal point, never a comma).

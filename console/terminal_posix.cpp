@@ -43,6 +43,10 @@ bool tela_tty = false;       // the screen is a terminal (a fresh line at the en
 bool entrada_terminal = false;
 termios modo_original{};
 termios modo_tecla{};
+// The terminal's own mode is read in the foreground only: a program started in
+// the background would read the mode of whatever owns the terminal then (a
+// shell's line editor keeps it raw while it waits for a command).
+volatile std::sig_atomic_t modo_conhecido = 0;
 volatile std::sig_atomic_t tela_alterada = 0; // a control sequence has been written
 volatile std::sig_atomic_t quer_tecla = 0;    // a key wait is in progress
 volatile std::sig_atomic_t modo_alterado = 0; // the terminal is in the key mode
@@ -75,6 +79,25 @@ void escreve_tudo(const char* texto, size_t tamanho) {
     }
 }
 
+bool em_primeiro_plano(int fd) {
+    return tcgetpgrp(fd) == getpgrp();
+}
+
+// Reads the terminal's own mode, once, when the program is in the
+// foreground. Async-signal-safe.
+void captura_modo() {
+    if (modo_conhecido || !em_primeiro_plano(STDIN_FILENO)) {
+        return;
+    }
+    if (tcgetattr(STDIN_FILENO, &modo_original) == 0) {
+        modo_tecla = modo_original;
+        modo_tecla.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        modo_tecla.c_cc[VMIN] = 1;
+        modo_tecla.c_cc[VTIME] = 0;
+        modo_conhecido = 1;
+    }
+}
+
 // Gives the terminal back its mode, colours and cursor. Async-signal-safe.
 void devolve_terminal() {
     if (modo_alterado) {
@@ -93,12 +116,15 @@ void retoma_terminal() {
     if (!entrada_terminal && !tela_tty) {
         return;
     }
-    if (tcgetpgrp(fd) != getpgrp()) {
+    if (!em_primeiro_plano(fd)) {
         return; // in the background: the terminal is not ours now
     }
     if (entrada_terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, quer_tecla ? &modo_tecla : &modo_original);
-        modo_alterado = quer_tecla;
+        captura_modo();
+        if (modo_conhecido) {
+            tcsetattr(STDIN_FILENO, TCSANOW, quer_tecla ? &modo_tecla : &modo_original);
+            modo_alterado = quer_tecla;
+        }
     }
     if (tela_alterada) {
         const int i = estado_atual;
@@ -129,6 +155,8 @@ extern "C" void trata_fim(int sinal) {
 
 struct sigaction acao_parada {};
 
+// A stop (Ctrl-Z, or a read or a mode change tried in the background): the
+// terminal is given back first, and taken again when the program goes on.
 extern "C" void trata_parada(int sinal) {
     const int erro = errno;
     devolve_terminal();
@@ -185,13 +213,23 @@ void abre_padroes() {
     }
 }
 
-void instala(int sinal, void (*tratador)(int)) {
+struct sigaction acao_de(void (*tratador)(int)) {
     struct sigaction acao {};
     acao.sa_handler = tratador;
+    // No stop inside a handler: with these blocked, its writes and mode
+    // changes go through also from the background.
     sigemptyset(&acao.sa_mask);
+    sigaddset(&acao.sa_mask, SIGTSTP);
+    sigaddset(&acao.sa_mask, SIGTTIN);
+    sigaddset(&acao.sa_mask, SIGTTOU);
     // An interrupted read goes on after the handler, so a stop never looks
     // like the end of the input.
     acao.sa_flags = SA_RESTART;
+    return acao;
+}
+
+void instala(int sinal, void (*tratador)(int)) {
+    const struct sigaction acao = acao_de(tratador);
     // A signal that the program was started to ignore stays ignored.
     struct sigaction anterior {};
     if (sigaction(sinal, nullptr, &anterior) == 0 && anterior.sa_handler != SIG_IGN) {
@@ -208,12 +246,10 @@ void prepara() {
     const char* term = std::getenv("TERM");
     tela_tty = isatty(STDOUT_FILENO) == 1;
     saida_terminal = tela_tty && !(term != nullptr && std::strcmp(term, "dumb") == 0);
-    entrada_terminal = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &modo_original) == 0;
+    termios modo{};
+    entrada_terminal = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &modo) == 0;
     if (entrada_terminal) {
-        modo_tecla = modo_original;
-        modo_tecla.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        modo_tecla.c_cc[VMIN] = 1;
-        modo_tecla.c_cc[VTIME] = 0;
+        captura_modo();
     }
     std::atexit(restaura_no_fim);
     // A screen that is a closed pipe shows as a failed write, not as death.
@@ -221,8 +257,10 @@ void prepara() {
     for (int sinal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         instala(sinal, trata_fim);
     }
-    instala(SIGTSTP, trata_parada);
-    sigaction(SIGTSTP, nullptr, &acao_parada);
+    acao_parada = acao_de(trata_parada);
+    for (int sinal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        instala(sinal, trata_parada);
+    }
     instala(SIGCONT, trata_continuacao);
 }
 
@@ -289,10 +327,17 @@ bool consome_sequencia() {
     return true;
 }
 
+// In the background the mode is left alone: the read stops the program, and
+// the continuation in the foreground sets the key mode.
 void entra_modo_tecla() {
     quer_tecla = 1;
-    modo_alterado = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &modo_tecla);
+    if (em_primeiro_plano(STDIN_FILENO)) {
+        captura_modo();
+        if (modo_conhecido) {
+            modo_alterado = 1;
+            tcsetattr(STDIN_FILENO, TCSANOW, &modo_tecla);
+        }
+    }
 }
 
 void sai_modo_tecla() {

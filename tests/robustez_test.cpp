@@ -310,9 +310,12 @@ TEST(Robustez, ADumbTerminalGetsNoControlSequenceButSingleKeys) {
 
 // A job-control shell on the terminal; the program is started from it.
 struct Shell {
+    explicit Shell(std::vector<std::string> comando = {"dash", "-i"})
+        : pty(comando, dir.caminho(), opcoes) {}
+
     teste::DiretorioTemporario dir;
-    teste::Opcoes opcoes{{"PS1=$ ", "ENV=", "TERM=xterm"}, {}, false, "", -1};
-    teste::SessaoPty pty{std::vector<std::string>{"dash", "-i"}, dir.caminho(), opcoes};
+    teste::Opcoes opcoes{{"PS1=$ ", "ENV=", "TERM=xterm", "INPUTRC=/dev/null"}, {}, false, "", -1};
+    teste::SessaoPty pty;
     termios modo_do_shell{};
 
     bool inicia(const char* programa) {
@@ -373,6 +376,59 @@ TEST(Robustez, CtrlZAndFgAtEachKindOfWait) {
         pty.envia("exit\n");
         pty.termina();
     }
+}
+
+// Started in the background: the program must not take the shell's mode of
+// that moment (bash's line editor keeps the terminal raw while it waits) for
+// the terminal's own, and it gives the terminal back when it stops for input.
+void em_segundo_plano(const std::vector<std::string>& comando) {
+    for (const auto& p : programas()) {
+        Shell shell(comando);
+        ASSERT_TRUE(shell.pty.espera("$ ")) << p.nome;
+        auto& pty = shell.pty;
+        pty.envia(std::string(p.caminho) + " &\n");
+        ASSERT_TRUE(pty.espera("$ ")) << p.nome;
+        // The program starts, writes its first screen and stops at its first
+        // read, while the shell waits for a command.
+        usleep(300000);
+        pty.envia("\n");
+        ASSERT_TRUE(pty.espera("$ ")) << p.nome;
+        usleep(100000);
+        const std::string antes = pty.tela();
+        if (std::string(p.nome) != "lossqueue") {
+            // The hidden cursor was shown again before the shell went on.
+            const size_t oculto = antes.rfind("\x1b[?25l");
+            ASSERT_NE(oculto, std::string::npos) << p.nome;
+            EXPECT_NE(antes.find("\x1b[0m\x1b[?25h", oculto), std::string::npos)
+                << p.nome << ": " << antes;
+        }
+        pty.envia("fg\n");
+        ASSERT_TRUE(pty.espera(p.caminho)) << p.nome;
+        // The first prompt is on the screen already. Typed lines are echoed
+        // and end with Enter, as in any run.
+        std::vector<Passo> passos = p.execucao;
+        pty.envia(passos[0].envia);
+        const std::string eco = passos[0].envia.substr(0, passos[0].envia.size() - 1) + "\r\n";
+        ASSERT_TRUE(pty.espera(eco, 2000)) << p.nome << ": " << pty.tela();
+        passos.erase(passos.begin());
+        ASSERT_TRUE(teste::conversa(pty, passos)) << p.nome << ": " << pty.tela();
+        ASSERT_TRUE(pty.espera(p.pergunta)) << p.nome << ": " << pty.tela();
+        ASSERT_TRUE(pty.espera_tecla()) << p.nome;
+        pty.envia("n");
+        ASSERT_TRUE(pty.espera("$ ")) << p.nome;
+        pty.envia("echo fim=$?\n");
+        EXPECT_TRUE(pty.espera("fim=0")) << p.nome << ": " << pty.tela();
+        pty.envia("exit\n");
+        pty.termina();
+    }
+}
+
+TEST(Robustez, StartedInTheBackgroundUnderBash) {
+    em_segundo_plano({"bash", "--norc", "--noprofile", "-i"});
+}
+
+TEST(Robustez, StartedInTheBackgroundUnderDash) {
+    em_segundo_plano({"dash", "-i"});
 }
 
 } // namespace
