@@ -184,9 +184,7 @@ bool digito(int ch) {
 // stands; so a line of any length takes the same memory.
 class Numero {
   public:
-    explicit Numero(bool real) : real_(real) {
-        digitos_.reserve(maximo_digitos);
-    }
+    explicit Numero(bool real) : real_(real) {}
 
     void poe(int ch) {
         switch (fase_) {
@@ -210,7 +208,7 @@ class Numero {
                 digito_inteiro(ch);
             } else if (real_ && ch == '.') {
                 fase_ = Fase::fracao;
-            } else if ((ch == 'x' || ch == 'X') && digitos_lidos_ == 1 && digitos_.empty()) {
+            } else if ((ch == 'x' || ch == 'X') && digitos_lidos_ == 1 && n_digitos_ == 0) {
                 hexadecimal_ = true; // "0x...": a form the reader does not take
                 fase_ = Fase::fim;
             } else {
@@ -249,12 +247,12 @@ class Numero {
         if (digitos_lidos_ == 0 || hexadecimal_) {
             return false;
         }
-        if (digitos_.size() > 5) {
+        if (n_digitos_ > 5) {
             return false; // beyond 16 bits
         }
         int valor = 0;
-        for (char ch : digitos_) {
-            valor = valor * 10 + (ch - '0');
+        for (size_t i = 0; i < n_digitos_; ++i) {
+            valor = valor * 10 + (digitos_[i] - '0');
         }
         if (negativo_) {
             valor = -valor;
@@ -271,7 +269,7 @@ class Numero {
         if (digitos_lidos_ == 0 || hexadecimal_) {
             return false;
         }
-        if (digitos_.empty()) {
+        if (n_digitos_ == 0) {
             alvo = negativo_ ? -Real{0} : Real{0};
             return true;
         }
@@ -289,7 +287,7 @@ class Numero {
         }
         *p++ = '0';
         *p++ = '.';
-        p = std::copy(digitos_.begin(), digitos_.end(), p);
+        p = std::copy(digitos_, digitos_ + n_digitos_, p);
         if (pegajoso_) {
             *p++ = '1';
         }
@@ -329,7 +327,7 @@ class Numero {
 
     void digito_inteiro(int ch) {
         ++digitos_lidos_;
-        if (digitos_.empty() && ch == '0') {
+        if (n_digitos_ == 0 && ch == '0') {
             return; // a leading zero
         }
         ++posicao_;
@@ -338,7 +336,7 @@ class Numero {
 
     void digito_fracao(int ch) {
         ++digitos_lidos_;
-        if (digitos_.empty() && ch == '0') {
+        if (n_digitos_ == 0 && ch == '0') {
             --posicao_; // a zero before the first significant digit
             return;
         }
@@ -346,8 +344,8 @@ class Numero {
     }
 
     void guarda(int ch) {
-        if (digitos_.size() < maximo_digitos) {
-            digitos_.push_back(static_cast<char>(ch));
+        if (n_digitos_ < maximo_digitos) {
+            digitos_[n_digitos_++] = static_cast<char>(ch);
         } else if (ch != '0') {
             pegajoso_ = true;
         }
@@ -370,7 +368,8 @@ class Numero {
     bool em_branco_ = true;
     bool negativo_ = false;
     bool hexadecimal_ = false;
-    std::string digitos_;   // significant digits, the first not zero
+    char digitos_[maximo_digitos]; // significant digits, the first not zero
+    size_t n_digitos_ = 0;
     long long posicao_ = 0; // value = 0.digitos_ x 10^posicao_
     long long digitos_lidos_ = 0;
     bool pegajoso_ = false; // a dropped digit was not zero
@@ -511,8 +510,8 @@ std::FILE* cria_relatorio(const char* programa, const char* nome) {
     terminal::prepara();
     std::FILE* relatorio = std::fopen(nome, "w");
     if (relatorio == nullptr) {
-        std::fprintf(stderr, "%s: nao foi possivel criar %s: %s\n", programa, nome,
-                     std::strerror(errno));
+        const int erro = errno;
+        mensagem((std::string("nao foi possivel criar ") + nome).c_str(), erro);
         return nullptr;
     }
     std::setvbuf(relatorio, nullptr, _IOFBF, tamanho_buffer);

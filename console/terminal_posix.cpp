@@ -98,6 +98,20 @@ void captura_modo() {
     }
 }
 
+// Sets the mode the program wants now, the key mode during a key wait and
+// the terminal's own otherwise, when it runs in the foreground; in the
+// background the mode is left alone. Async-signal-safe.
+void aplica_modo() {
+    if (!em_primeiro_plano(STDIN_FILENO)) {
+        return;
+    }
+    captura_modo();
+    if (modo_conhecido) {
+        modo_alterado = quer_tecla;
+        tcsetattr(STDIN_FILENO, TCSANOW, quer_tecla ? &modo_tecla : &modo_original);
+    }
+}
+
 // Gives the terminal back its mode, colours and cursor. Async-signal-safe.
 void devolve_terminal() {
     if (modo_alterado) {
@@ -120,11 +134,7 @@ void retoma_terminal() {
         return; // in the background: the terminal is not ours now
     }
     if (entrada_terminal) {
-        captura_modo();
-        if (modo_conhecido) {
-            tcsetattr(STDIN_FILENO, TCSANOW, quer_tecla ? &modo_tecla : &modo_original);
-            modo_alterado = quer_tecla;
-        }
+        aplica_modo();
     }
     if (tela_alterada) {
         const int i = estado_atual;
@@ -327,17 +337,11 @@ bool consome_sequencia() {
     return true;
 }
 
-// In the background the mode is left alone: the read stops the program, and
-// the continuation in the foreground sets the key mode.
+// In the background the read stops the program, and the continuation in the
+// foreground sets the key mode.
 void entra_modo_tecla() {
     quer_tecla = 1;
-    if (em_primeiro_plano(STDIN_FILENO)) {
-        captura_modo();
-        if (modo_conhecido) {
-            modo_alterado = 1;
-            tcsetattr(STDIN_FILENO, TCSANOW, &modo_tecla);
-        }
-    }
+    aplica_modo();
 }
 
 void sai_modo_tecla() {

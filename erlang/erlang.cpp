@@ -48,4 +48,9 @@ bool confere(long double valor, long double exato) {
     return std::fabs(impresso - exato) <= tolerancia;
 }
 
+long double escolhe(long double formula, long double exato, long double minimo,
+                    long double maximo) {
+    return formula >= minimo && formula <= maximo && confere(formula, exato) ? formula : exato;
+}
+
 } // namespace erlang

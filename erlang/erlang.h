@@ -1,6 +1,7 @@
-// Numerics shared by the M/M/c and M/M/c/c measures, in long double: the
-// Erlang B recursion, the logarithm of the truncated exponential sum, and the
-// check of a printed measure against its accurate value.
+// Numerics shared by the calculators, in long double: the Erlang B recursion
+// and the logarithm of the truncated exponential sum of the M/M/c and M/M/c/c
+// measures, and, for all three calculators, the check of a printed measure
+// against its accurate value and the choice between the two.
 #pragma once
 
 namespace erlang {
@@ -26,5 +27,9 @@ long double log_soma(long double a, int c, long double b);
 // Whether a measure prints right: valor is finite and, rounded to the six
 // decimals that "%lf" shows, lies within max(1e-6, 1e-5 |exato|) of exato.
 bool confere(long double valor, long double exato);
+
+// The value to print: the formula's where it prints right (confere) and lies
+// within [minimo, maximo], the accurate one elsewhere (also for a NaN).
+long double escolhe(long double formula, long double exato, long double minimo, long double maximo);
 
 } // namespace erlang

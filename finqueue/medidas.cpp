@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "erlang.h"
 #include "exato.h"
 
 namespace finqueue {
@@ -105,27 +107,7 @@ void medidas_exatas(float lambda, float mi, short k, real& p0, real& pk, real& r
     wq = lq / lambda_a;
 }
 
-// The value as "%f" prints it: six decimals, a tie to the even digit. The
-// product is exact for a float, so the rounding is that of printf.
-real impresso(float x) {
-    return std::nearbyint(real{x} * 1000000) / 1000000;
-}
-
-// Whether the printed value is within max(1e-6, 1e-5 |exact|) of the exact
-// one (never for an infinite or NaN value).
-bool certo(float textual, real exato) {
-    const real folga = std::max(real{1e-6L}, 1e-5L * std::fabs(exato));
-    return std::fabs(impresso(textual) - exato) <= folga;
-}
-
-// The textbook value where it is right and within [0, maximo], the exact one
-// narrowed elsewhere.
-float escolhe(float textual, real exato, float maximo) {
-    if (certo(textual, exato) && textual >= 0 && textual <= maximo) {
-        return textual;
-    }
-    return static_cast<float>(exato);
-}
+constexpr real sem_limite = std::numeric_limits<real>::infinity();
 
 } // namespace
 
@@ -175,15 +157,16 @@ void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& p
     medidas_textuais(lambda, mi, k, u, t_p0, t_pk, t_rho, t_lambda_a, t_l, t_lq, t_w, t_wq);
     real x_p0, x_pk, x_rho, x_lambda_a, x_l, x_lq, x_w, x_wq;
     medidas_exatas(lambda, mi, k, x_p0, x_pk, x_rho, x_lambda_a, x_l, x_lq, x_w, x_wq);
-    p0 = escolhe(t_p0, x_p0, 1);
-    pk = escolhe(t_pk, x_pk, 1);
-    rho = escolhe(t_rho, x_rho, 1);
-    lambda_a = escolhe(t_lambda_a, x_lambda_a, std::min(lambda, mi));
-    l = escolhe(t_l, x_l, k);
-    // Counts and times may be negative by a rounding of the textbook form.
-    lq = certo(t_lq, x_lq) ? t_lq : static_cast<float>(x_lq);
-    w = certo(t_w, x_w) ? t_w : static_cast<double>(x_w);
-    wq = certo(t_wq, x_wq) ? t_wq : static_cast<double>(x_wq);
+    p0 = static_cast<float>(erlang::escolhe(t_p0, x_p0, 0, 1));
+    pk = static_cast<float>(erlang::escolhe(t_pk, x_pk, 0, 1));
+    rho = static_cast<float>(erlang::escolhe(t_rho, x_rho, 0, 1));
+    lambda_a = static_cast<float>(erlang::escolhe(t_lambda_a, x_lambda_a, 0, std::min(lambda, mi)));
+    l = static_cast<float>(erlang::escolhe(t_l, x_l, 0, k));
+    // The textbook value where it prints right and keeps its bounds; counts
+    // and times may be negative by a rounding of the textbook form.
+    lq = static_cast<float>(erlang::escolhe(t_lq, x_lq, -sem_limite, sem_limite));
+    w = static_cast<double>(erlang::escolhe(t_w, x_w, -sem_limite, sem_limite));
+    wq = static_cast<double>(erlang::escolhe(t_wq, x_wq, -sem_limite, sem_limite));
 }
 
 } // namespace finqueue

@@ -20,13 +20,6 @@ real potencia(double u, short e) {
     return std::pow(real{u}, static_cast<real>(e));
 }
 
-// The printed value: that of the formulas where it is right and within its
-// bounds, the exact one elsewhere.
-real escolhe(real formula, real exato, real minimo, real maximo) {
-    return formula >= minimo && formula <= maximo && erlang::confere(formula, exato) ? formula
-                                                                                     : exato;
-}
-
 } // namespace
 
 double fatorial(short n) {
@@ -103,14 +96,15 @@ void acha_medidas(double lambda, double mi, short c, real& u, double& s, double&
     const real bigb_x = acha_bigb_exato(lambda, mi, c);
     const real livre = acha_livre_exato(lambda, mi, c);
     const real sem_limite = std::numeric_limits<real>::infinity();
-    u = escolhe(u_f, acha_u_exato(lambda, mi), 0, sem_limite);
-    p0 = static_cast<double>(escolhe(p0_f, acha_p0_exato(lambda, mi, c, bigb_x), 0, 1));
-    bigb = static_cast<double>(escolhe(bigb_f, bigb_x, 0, 1));
-    lambda_a = static_cast<double>(escolhe(lambda_a_f, acha_lambda_a_exato(lambda, mi, c, livre), 0,
-                                           std::min(real{lambda}, c * real{mi})));
-    l = static_cast<double>(escolhe(l_f, acha_l_exato(lambda, mi, c, livre), 0, c));
-    w = escolhe(w_f, acha_w_exato(mi), 0, sem_limite);
-    rho = static_cast<double>(escolhe(rho_f, acha_rho_exato(lambda, mi, c, livre), 0, 1));
+    u = erlang::escolhe(u_f, acha_u_exato(lambda, mi), 0, sem_limite);
+    p0 = static_cast<double>(erlang::escolhe(p0_f, acha_p0_exato(lambda, mi, c, bigb_x), 0, 1));
+    bigb = static_cast<double>(erlang::escolhe(bigb_f, bigb_x, 0, 1));
+    lambda_a =
+        static_cast<double>(erlang::escolhe(lambda_a_f, acha_lambda_a_exato(lambda, mi, c, livre),
+                                            0, std::min(real{lambda}, c * real{mi})));
+    l = static_cast<double>(erlang::escolhe(l_f, acha_l_exato(lambda, mi, c, livre), 0, c));
+    w = erlang::escolhe(w_f, acha_w_exato(mi), 0, sem_limite);
+    rho = static_cast<double>(erlang::escolhe(rho_f, acha_rho_exato(lambda, mi, c, livre), 0, 1));
 }
 
 } // namespace lossqueue

@@ -25,10 +25,17 @@ real folga(float lambda, float mi, short c) {
     return c * real{mi} - lambda;
 }
 
-// The printed value: the textbook one where it is right and within the
-// bounds, the exact one elsewhere.
+// 1 - rho, from the gap, without the cancellation of 1 - lambda / (c mi).
+real um_menos_rho(float lambda, float mi, short c) {
+    return folga(lambda, mi, c) / (c * real{mi});
+}
+
+constexpr real sem_limite = std::numeric_limits<real>::infinity();
+
+// The printed value: the textbook one where it is right and at most limite,
+// the exact one elsewhere.
 real escolhe(real formula, real exato, real limite) {
-    return formula <= limite && erlang::confere(formula, exato) ? formula : exato;
+    return erlang::escolhe(formula, exato, -sem_limite, limite);
 }
 
 } // namespace
@@ -96,20 +103,17 @@ real find_bigb(float lambda, float mi, short c) {
 
 real find_op_exato(float lambda, float mi, short c, real bigb) {
     const real rho = find_rho_exato(lambda, mi, c);
-    const real um_menos_rho = folga(lambda, mi, c) / (c * real{mi});
     const real log_s = erlang::log_soma(razao(lambda, mi), c, bigb);
-    return std::exp(-log_s) / (1 + bigb * rho / um_menos_rho);
+    return std::exp(-log_s) / (1 + bigb * rho / um_menos_rho(lambda, mi, c));
 }
 
 real find_bigc_exato(float lambda, float mi, short c, real bigb) {
     const real rho = find_rho_exato(lambda, mi, c);
-    const real um_menos_rho = folga(lambda, mi, c) / (c * real{mi});
-    return std::min(real{1}, bigb / (um_menos_rho + rho * bigb));
+    return std::min(real{1}, bigb / (um_menos_rho(lambda, mi, c) + rho * bigb));
 }
 
 real find_lq_exato(float lambda, float mi, short c, real bigc) {
-    const real um_menos_rho = folga(lambda, mi, c) / (c * real{mi});
-    return bigc * find_rho_exato(lambda, mi, c) / um_menos_rho;
+    return bigc * find_rho_exato(lambda, mi, c) / um_menos_rho(lambda, mi, c);
 }
 
 real find_wq_exato(float lambda, float mi, short c, real bigc) {
@@ -139,8 +143,7 @@ real find_piq_exato(float lambda, float mi, short c, real bigc) {
 bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float& bigc, float& lq,
                   double& wq, double& piq) {
     const float rho_f = find_rho(lambda, mi, c);
-    rho = static_cast<double>(
-        escolhe(rho_f, find_rho_exato(lambda, mi, c), std::numeric_limits<real>::infinity()));
+    rho = static_cast<double>(escolhe(rho_f, find_rho_exato(lambda, mi, c), sem_limite));
     if (!estavel(lambda, mi, c)) {
         return false;
     }
@@ -167,7 +170,6 @@ bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float
             piq_f = 0;
         }
     }
-    const real sem_limite = std::numeric_limits<real>::infinity();
     po = static_cast<float>(escolhe(po_f, po_x, 1));
     bigc = static_cast<float>(escolhe(bigc_f, bigc_x, 1));
     lq = static_cast<float>(escolhe(lq_f, find_lq_exato(lambda, mi, c, bigc_x), sem_limite));
