@@ -1,40 +1,54 @@
 #include "erlang.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-// The accuracy stated in the header rests on the extended format.
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "long double must have a significand of 64 bits or more");
+#include "estendido.h"
 
 namespace erlang {
 
-long double erlang_b(long double a, int c) {
-    long double b = 1;
+namespace {
+
+// The extended format, the same bits on every processor; the values pass
+// through long double exactly.
+using real = exato::Estendido;
+
+real erlang_b_estendido(real a, int c) {
+    real b = 1;
     for (int k = 1; k <= c; ++k) {
         b = a * b / (k + a * b);
     }
     return b;
 }
 
+} // namespace
+
+long double erlang_b(long double a, int c) {
+    return exato::longo(erlang_b_estendido(real(a), c));
+}
+
 long double erlang_b_livre(long double a, int c) {
     if (c <= 0) {
         return 0;
     }
-    return c / (c + a * erlang_b(a, c - 1));
+    const real x(a);
+    return exato::longo(c / (c + x * erlang_b_estendido(x, c - 1)));
 }
 
 long double log_soma(long double a, int c, long double b) {
     if (c <= 0) {
         return 0;
     }
-    if (!std::isnormal(b)) {
+    const real x(a);
+    const real y(b);
+    if (!exato::normal(y)) {
         return a;
     }
     // The sum is 1 or more; the rounding of the three terms must not take its
     // logarithm below 0.
-    return std::fmax(0.0L,
-                     c * std::log(a) - std::lgamma(static_cast<long double>(c) + 1) - std::log(b));
+    return exato::longo(
+        std::max(real{0}, c * exato::log(x) - exato::ln_fatorial(c) - exato::log(y)));
 }
 
 bool confere(long double valor, long double exato) {

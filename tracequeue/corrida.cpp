@@ -7,11 +7,14 @@
 #include <string_view>
 
 #include "console.h"
+#include "estendido.h"
 #include "gerador.h"
 
 namespace {
 
-using real = long double;
+// Arithmetic between two stores runs in the extended format, the same bits
+// on every processor.
+using real = exato::Estendido;
 
 // The trace is formatted, as printf would with "%d" and "%.3lf", into a block
 // that goes, whenever it is full and at the end of the run, to the screen and
