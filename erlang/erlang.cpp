@@ -55,11 +55,17 @@ bool confere(long double valor, long double exato) {
     if (!std::isfinite(valor)) {
         return false;
     }
-    // Beyond 10^12 the six decimals lie below the tolerance.
-    const long double impresso =
-        std::fabs(valor) < 1e12L ? std::nearbyint(valor * 1e6L) / 1e6L : valor;
-    const long double tolerancia = std::fmax(1e-6L, 1e-5L * std::fabs(exato));
-    return std::fabs(impresso - exato) <= tolerancia;
+    // In the extended format of every processor, so that a value next to the
+    // edge of the tolerance is taken on all of them alike. Beyond 10^12 the six
+    // decimals lie below the tolerance.
+    const real v(valor), x(exato);
+    const real milhao = 1000000;
+    const real impresso =
+        exato::absoluto(v) < real(1e12) ? exato::inteiro_proximo(v * milhao) / milhao : v;
+    // The nearest values to 1e-6 and 1e-5, as the literals 1e-6L and 1e-5L of
+    // the x87 format.
+    const real tolerancia = std::max(real(1) / milhao, real(1) / 100000 * exato::absoluto(x));
+    return exato::absoluto(impresso - x) <= tolerancia;
 }
 
 long double escolhe(long double formula, long double exato, long double minimo,

@@ -435,6 +435,20 @@ bool normal(Estendido x) {
     return p.classe == Partes::finito && (p.m >> 63) != 0 && p.e >= e_menor;
 }
 
+Estendido inteiro_proximo(Estendido x) {
+    if constexpr (std::is_same_v<Estendido, Nativo>) {
+        return Estendido(std::nearbyint(longo(x)));
+    } else {
+        const Partes p = x.partes();
+        if (p.classe != Partes::finito || p.e >= 0) {
+            return x;
+        }
+        // The last place at 2^0.
+        const Arredondado a = arredonda_em(p.m, p.e, false, 64, 0);
+        return Estendido(arredonda(p.negativo, a.q, a.expoente, false));
+    }
+}
+
 // The functions ---------------------------------------------------------------
 
 namespace {

@@ -150,6 +150,9 @@ inline Estendido absoluto(Estendido x) {
     return x < Estendido(0) ? -x : x;
 }
 
+// The nearest whole number, ties to even (nearbyint in the default mode).
+Estendido inteiro_proximo(Estendido x);
+
 // e^x; relative error below 2^-88 before the rounding (0 below about -11400,
 // infinity above about 11356).
 Estendido exp(Estendido x);

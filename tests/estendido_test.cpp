@@ -218,6 +218,29 @@ TEST(Estendido, RoundsAsTheX87Unit) {
     }
 }
 
+// The nearest whole number, ties to even, as nearbyint rounds.
+TEST(Estendido, NearestWholeNumber) {
+    const struct {
+        long double x, esperado;
+    } casos[] = {
+        {0.5L, 0},
+        {1.5L, 2},
+        {2.5L, 2},
+        {-0.5L, -0.0L},
+        {-2.5L, -2},
+        {0.49999L, 0},
+        {-3.7L, -4},
+        {1e20L, 1e20L},
+        {0x1p-16440L, 0},
+        {0x1.0000000000000002p+62L, 0x1p+62L}, // 2^62 + 1/2: to the even
+        {0x1.fffffffffffffffep-1L, 1},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_TRUE(mesmo(exato::longo(exato::inteiro_proximo(Estendido(caso.x))), caso.esperado))
+            << std::hexfloat << caso.x;
+    }
+}
+
 // Values worked out to 150 digits and rounded once to 64 bits: the functions
 // give them exactly.
 TEST(Estendido, FunctionsGiveTheWorkedValues) {
@@ -351,7 +374,7 @@ TEST(Estendido, FunctionsAgainstA113BitReference) {
             std::max(pior[0], erro(exato::longo(exato::exp(Estendido(x_exp))), ref_exp(x_exp)));
         pior[1] = std::max(pior[1],
                            erro(exato::longo(exato::log(Estendido(qualquer))), ref_log(qualquer)));
-        const long double x1 = pequeno <= -1 ? -0.999L : pequeno;
+        const long double x1 = pequeno <= -1 ? -0.999 : pequeno; // a double: exact in the format
         pior[2] = std::max(pior[2], erro(exato::longo(exato::log1p(Estendido(x1))), ref_log1p(x1)));
         const long double xm = i % 2 ? pequeno : (u(g) * 2 - 1) * 200;
         pior[3] = std::max(pior[3], erro(exato::longo(exato::expm1(Estendido(xm))), ref_expm1(xm)));
