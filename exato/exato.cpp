@@ -11,15 +11,18 @@ namespace exato {
 
 namespace {
 
-// A pair whose high part lies in [1/4, 1) brought to [1/2, 1) by doubling
-// (exact); returns the exponent taken off.
+// A pair whose high part lies in (0, 1) brought back to [1/2, 1) once it
+// falls below 2^-400 (exact: only the exponents change); returns the
+// exponent taken off. Between two such steps a product of two pairs stays
+// above 2^-800, so neither part of it reaches the subnormals.
 int escala(Duplo& x) {
-    if (x.alto >= 0.5) {
+    if (x.alto >= 0x1p-400) {
         return 0;
     }
-    x.alto *= 2;
-    x.baixo *= 2;
-    return -1;
+    int n = 0;
+    x.alto = std::frexp(x.alto, &n);
+    x.baixo = std::ldexp(x.baixo, -n);
+    return n;
 }
 
 // u = m 2^k with m in [1, 2), from the bits of u > 0 finite (subnormals too).
@@ -81,9 +84,9 @@ Reducao reduz(double u) {
 } // namespace
 
 Duplo potencia_duplo(double x, int e, long long& expoente) {
-    // x = m 2^k with m in [1/2, 1): m^e by binary powering, every partial
-    // product scaled back to [1/2, 1) with its exponent kept apart, so no
-    // step overflows, underflows or overflows Veltkamp's split.
+    // x = m 2^k with m in [1/2, 1): m^e by binary powering, the partial
+    // products scaled back to [1/2, 1) with their exponents kept apart, so
+    // no step overflows, underflows or overflows Veltkamp's split.
     int k = 0;
     Duplo base{mantissa(x, k) * 0.5, 0};
     ++k;

@@ -19,7 +19,7 @@ namespace exato {
 double potencia(double x, int e);
 
 // x^e = p 2^expoente for 0 < x finite and e >= 0, with the high part of p in
-// [1/2, 1). Relative error below e 2^-102 (each of the at most 2 log2 e
+// (2^-400, 1]. Relative error below e 2^-102 (each of the at most 2 log2 e
 // double-double products errs by less than 7 2^-106, and squaring doubles
 // the error a base already carries, so the errors sum to less than e times
 // one product's); exact where every partial product fits in 106 bits.
