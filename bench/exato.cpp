@@ -52,13 +52,16 @@ int main(int argc, char** argv) {
         e[i] = capacidade(gerador);
     }
     const auto m = tamanho - 1;
-    const double ln_exato = ns_por_chamada(chamadas, [&](long i) { return exato::logaritmo(u[i & m]); });
+    const double ln_exato =
+        ns_por_chamada(chamadas, [&](long i) { return exato::logaritmo(u[i & m]); });
     const double ln_c = ns_por_chamada(chamadas, [&](long i) { return std::log(u[i & m]); });
     const double pot_exato =
         ns_por_chamada(chamadas, [&](long i) { return exato::potencia(x[i & m], e[i & m]); });
     const double pot_c = ns_por_chamada(
         chamadas, [&](long i) { return std::pow(x[i & m], static_cast<double>(e[i & m])); });
-    std::printf("exato::logaritmo:    %6.1f ns per call (C library log: %.1f ns)\n", ln_exato, ln_c);
-    std::printf("exato::potencia:     %6.1f ns per call (C library pow: %.1f ns)\n", pot_exato, pot_c);
+    std::printf("exato::logaritmo:    %6.1f ns per call (C library log: %.1f ns)\n", ln_exato,
+                ln_c);
+    std::printf("exato::potencia:     %6.1f ns per call (C library pow: %.1f ns)\n", pot_exato,
+                pot_c);
     return 0;
 }
