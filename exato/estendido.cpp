@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "duplo.h"
 
@@ -447,6 +448,75 @@ Estendido inteiro_proximo(Estendido x) {
         const Arredondado a = arredonda_em(p.m, p.e, false, 64, 0);
         return Estendido(arredonda(p.negativo, a.q, a.expoente, false));
     }
+}
+
+std::string decimal_fixo(Estendido x, int decimais) {
+    const Partes p = x.partes();
+    const std::string sinal = p.negativo ? "-" : "";
+    if (p.classe == Partes::nan) {
+        return sinal + "nan";
+    }
+    if (p.classe == Partes::infinito) {
+        return sinal + "inf";
+    }
+    std::uint32_t escala = 1;
+    for (int i = 0; i < decimais; ++i) {
+        escala *= 10;
+    }
+    // The value times 10^decimais, rounded to a whole number, in base 10^9
+    // digits, the lowest first.
+    constexpr std::uint32_t base = 1000000000;
+    std::vector<std::uint32_t> numero;
+    const u128 n = u128{p.m} * escala; // below 2^94
+    if (p.classe == Partes::zero) {
+        numero.push_back(0);
+    } else if (p.e >= 0) {
+        for (u128 resto = n; resto != 0; resto /= base) {
+            numero.push_back(static_cast<std::uint32_t>(resto % base));
+        }
+        // Times 2^e, 28 bits at a time.
+        for (int falta = p.e; falta > 0;) {
+            const int passo = falta < 28 ? falta : 28;
+            falta -= passo;
+            std::uint64_t vai = 0;
+            for (std::uint32_t& digito : numero) {
+                const std::uint64_t t = (std::uint64_t{digito} << passo) + vai;
+                digito = static_cast<std::uint32_t>(t % base);
+                vai = t / base;
+            }
+            while (vai != 0) {
+                numero.push_back(static_cast<std::uint32_t>(vai % base));
+                vai /= base;
+            }
+        }
+    } else {
+        const int desloc = -p.e;
+        u128 q = desloc >= 128 ? 0 : n >> desloc;
+        if (desloc <= 127) {
+            const u128 resto = n & ((u128{1} << desloc) - 1);
+            const u128 meio = u128{1} << (desloc - 1);
+            if (resto > meio || (resto == meio && (q & 1) != 0)) {
+                ++q;
+            }
+        }
+        do {
+            numero.push_back(static_cast<std::uint32_t>(q % base));
+            q /= base;
+        } while (q != 0);
+    }
+    std::string digitos = std::to_string(numero.back());
+    for (size_t i = numero.size() - 1; i-- > 0;) {
+        const std::string parte = std::to_string(numero[i]);
+        digitos += std::string(9 - parte.size(), '0') + parte;
+    }
+    if (digitos.size() <= static_cast<size_t>(decimais)) {
+        digitos.insert(0, static_cast<size_t>(decimais) + 1 - digitos.size(), '0');
+    }
+    if (decimais == 0) {
+        return sinal + digitos;
+    }
+    const size_t ponto = digitos.size() - static_cast<size_t>(decimais);
+    return sinal + digitos.substr(0, ponto) + "." + digitos.substr(ponto);
 }
 
 // The functions ---------------------------------------------------------------

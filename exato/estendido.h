@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 namespace exato {
@@ -149,6 +150,12 @@ bool normal(Estendido x);
 inline Estendido absoluto(Estendido x) {
     return x < Estendido(0) ? -x : x;
 }
+
+// x as printf's "%.*Lf" writes it with this many decimals (0 to 9), from the
+// exact value (every digit of 2^16000 too), the last decimal rounded to
+// nearest, ties to even: "inf", "-inf", "nan" and "-nan" as printf.
+// Emscripten's printf takes a long double through a double; this does not.
+std::string decimal_fixo(Estendido x, int decimais);
 
 // The nearest whole number, ties to even (nearbyint in the default mode).
 Estendido inteiro_proximo(Estendido x);

@@ -241,6 +241,47 @@ TEST(Estendido, NearestWholeNumber) {
     }
 }
 
+// Fixed decimals as printf writes them, from the exact value.
+TEST(Estendido, FixedDecimalsFromTheExactValue) {
+    const struct {
+        long double x;
+        int decimais;
+        const char* texto;
+    } casos[] = {
+        {0x1p-21L, 6, "0.000000"},   // 4.77e-7
+        {0x1.2p-20L, 6, "0.000001"}, // 1.07e-6
+        {0.0625L, 3, "0.062"},       // a tie, to the even
+        {0.1875L, 3, "0.188"},       // a tie, to the even
+        {-0.0L, 6, "-0.000000"},
+        {1e20L, 6, "100000000000000000000.000000"},
+        {0x1p100L, 0, "1267650600228229401496703205376"},
+        {14190384639925794337.0L, 6, "14190384639925794337.000000"},
+        {HUGE_VALL, 6, "inf"},
+        {-HUGE_VALL, 6, "-inf"},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(exato::decimal_fixo(Estendido(caso.x), caso.decimais), caso.texto);
+    }
+    // 2^16000 has 4817 digits, and ends in 6.
+    const std::string grande = exato::decimal_fixo(Estendido(0x1p16000L), 0);
+    EXPECT_EQ(grande.size(), 4817u);
+    EXPECT_EQ(grande.back(), '6');
+#if !defined(__EMSCRIPTEN__)
+    // Beside the C library's printf, which is exact here.
+    std::mt19937_64 g(16);
+    for (int i = 0; i < 20000; ++i) {
+        const bool amplo = i % 10 == 0;
+        const int e = static_cast<int>(g() % (amplo ? 33000 : 200)) - (amplo ? 16500 : 120);
+        const long double x = std::ldexp(static_cast<long double>(g() | std::uint64_t{1} << 63), e);
+        const int decimais = i % 10;
+        const long double y = (g() & 1) ? -x : x;
+        char texto[6000];
+        std::snprintf(texto, sizeof texto, "%.*Lf", decimais, y);
+        EXPECT_EQ(exato::decimal_fixo(Estendido(y), decimais), texto) << std::hexfloat << y;
+    }
+#endif
+}
+
 // Values worked out to 150 digits and rounded once to 64 bits: the functions
 // give them exactly.
 TEST(Estendido, FunctionsGiveTheWorkedValues) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "conversao.h"
 #include "duplo.h"
 #include "estendido.h"
 #include "gerador.h"
@@ -147,7 +148,7 @@ char* formata_tempo(char* texto, double tempo) {
         fim[3] = static_cast<char>('0' + milesimos % 10);
         return fim + 4;
     }
-    return std::to_chars(texto, texto + 400, tempo, std::chars_format::fixed, 3).ptr;
+    return console::escreve_fixo(texto, texto + 400, tempo, 3);
 }
 
 Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& idt, double& twt,

@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -237,6 +238,11 @@ struct Lote {
     std::string (*entrada)(Sorteio&);
     int numero;
 };
+
+// Named in the test's output by program and number.
+void PrintTo(const Lote& lote, std::ostream* saida) {
+    *saida << lote.p->nome << " batch " << lote.numero;
+}
 
 class AlvoSorteio : public testing::TestWithParam<Lote> {};
 
