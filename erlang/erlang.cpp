@@ -44,8 +44,7 @@ bool confere(long double valor, long double exato) {
     // Beyond 10^12 the six decimals lie below the tolerance.
     const long double impresso =
         std::fabs(valor) < 1e12L ? std::nearbyint(valor * 1e6L) / 1e6L : valor;
-    const long double tolerancia = std::fmax(1e-6L, 1e-5L * std::fabs(exato));
-    return std::fabs(impresso - exato) <= tolerancia;
+    return std::fabs(impresso - exato) <= tolerancia * std::fmax(1.0L, std::fabs(exato));
 }
 
 long double escolhe(long double formula, long double exato, long double minimo,
