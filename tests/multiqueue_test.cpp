@@ -38,6 +38,28 @@ TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
     }
 }
 
+TEST(MultiqueueMeasures, WrongTextbookValuesGiveWayToTheExactOnes) {
+    const struct {
+        float lambda, mi;
+        short c;
+        const char* esperado;
+    } tabela[] = {
+        // clang-format off
+        // rho = 0.9967: the textbook lq, wq and piq, 300.081726, 9.321045 and
+        // 21.608982, lie 5.6e-6, 5.6e-6 and 5.8e-6 of their value from
+        // 300.080054, 9.320993 and 21.608856
+        {32.194f, 3.23f, 10, "0.996718 0.000001 0.988024 300.080048 9.320993 21.608856"},
+        // clang-format on
+    };
+    for (const auto& linha : tabela) {
+        double rho, wq, piq;
+        float po, bigc, lq;
+        ASSERT_TRUE(acha_medidas(linha.lambda, linha.mi, linha.c, rho, po, bigc, lq, wq, piq));
+        EXPECT_EQ(impressas({rho, po, bigc, lq, wq, piq}), linha.esperado)
+            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
+    }
+}
+
 TEST(MultiqueueMeasures, NegativeTenPercentTimeIsClampedToZero) {
     const float rho = find_rho(1, 3, 2);
     const float po = find_op(1, 3, 2, rho);
