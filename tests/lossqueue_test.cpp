@@ -184,9 +184,11 @@ TEST(LossqueueMeasures, StableMethodMatchesTheChain) {
         perto(acha_w_exato(e.mi), x.w, "w", e.lambda, e.mi, e.c);
         perto(acha_rho_exato(e.lambda, e.mi, e.c, livre), x.rho, "rho", e.lambda, e.mi, e.c);
         // The run shows them too where the float rounding of n would leave
-        // too few digits.
+        // too few digits: l is right to 1e-6 max(1, l) once rounded to six
+        // decimals.
         const Medidas m = calcula(e.lambda, e.mi, e.c);
-        EXPECT_LE(std::fabs(m.l - x.l), std::max(1e-6L, 1e-5L * x.l)) << e.lambda << ", " << e.c;
+        EXPECT_LE(std::fabs(m.l - x.l), 1e-6L * std::max(1.0L, x.l) + 5e-7L)
+            << e.lambda << ", " << e.c;
     }
 }
 

@@ -155,7 +155,8 @@ TEST(MultiqueueMeasures, StableMethodMatchesTheChain) {
         perto(bigc, x.bigc, "bigc", e.lambda, e.mi, e.c);
         perto(lq, x.lq, "lq", e.lambda, e.mi, e.c);
         perto(wq, x.wq, "wq", e.lambda, e.mi, e.c);
-        EXPECT_NEAR(piq, static_cast<double>(x.piq), 1e-5 * std::max(1.0L, x.piq))
+        // Printed right: within 1e-6 max(1, piq) once rounded to six decimals.
+        EXPECT_NEAR(piq, static_cast<double>(x.piq), 1e-6 * std::max(1.0L, x.piq) + 5e-7)
             << "piq for " << e.lambda << ", " << e.mi << ", " << e.c;
     }
 }
@@ -199,7 +200,7 @@ TEST(MultiqueueMeasures, TenPercentTimeAtRatesNearTheBottomOfTheFloatRange) {
         double rho, wq, piq;
         float po, bigc, lq;
         ASSERT_TRUE(acha_medidas(e.lambda, e.mi, e.c, rho, po, bigc, lq, wq, piq));
-        EXPECT_NEAR(piq, static_cast<double>(e.esperado), 1e-5 * static_cast<double>(e.esperado))
+        EXPECT_NEAR(piq, static_cast<double>(e.esperado), 1e-6 * static_cast<double>(e.esperado))
             << e.lambda << ", " << e.mi << ", " << e.c;
     }
 }
