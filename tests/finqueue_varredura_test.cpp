@@ -186,7 +186,8 @@ TEST(FinqueueSweep, FixedEntriesInEveryRegion) {
         {1, acima(1, 1), 32767},
         {abaixo(1, 1), 1, 32767},
         {acima(3, 2), 3, 20000},
-        // classroom entries next to u = 1: l prints 241.387100 for 241.385766
+        // classroom entries next to u = 1: the textbook l reads 241.387100
+        // for 241.385766
         {13.25f, 13.3f, 1000},
         {9.9f, 10, 200},
         {4.99f, 5, 50},
@@ -284,7 +285,8 @@ TEST(FinqueueSweep, SeededSampleOverTheAcceptedRange) {
     }
     for (int i = 0; i < 800; ++i) {
         // u from 1e-7 to 1e-1 either side of 1 with a larger capacity, where
-        // the bracket of n and the difference l - (1 - p0) cancel
+        // the bracket of n cancels and l is so steep that the rounding of
+        // lambda / mi to u moves it
         const float mi = inteiro(4) == 0 ? qualquer() : escala(1, std::exp2(fracao() * 20 - 10));
         const double d = std::exp(std::log(1e-7) + fracao() * std::log(1e6));
         const short k = static_cast<short>(
