@@ -26,6 +26,13 @@ endif()
 
 install(TARGETS finqueue tracequeue multiqueue lossqueue
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# As Debian's dh_strip does: the installed programs lose the .comment
+# section, the compilers' version notes, which nothing reads.
+foreach(programa finqueue tracequeue multiqueue lossqueue)
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${programa}\"
+    COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
 
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(filas_docs_gz)
