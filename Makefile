@@ -1,6 +1,8 @@
 # Convenience front end to CMake.
 #   make run PROGRAM=finqueue   builds and starts one program
 #   make test                   builds and runs every test
+#   make bench                  tracequeue's CPU time beside cat's, and the
+#                               cost of exato's logarithm and power
 #   make package                builds the Debian package filas_<version>_<arch>.deb
 #   make windows                cross-builds the four .exe files into build-windows
 #   make test-windows           runs the tests of the Windows build under Wine
@@ -33,6 +35,7 @@ package: build
 
 bench: build
 	bash bench/tracequeue.sh $(BUILD)
+	./$(BUILD)/bench/exato_bench
 
 windows:
 	$(WINDOWS_CMAKE) -DFILAS_TESTS=OFF

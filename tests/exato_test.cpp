@@ -59,6 +59,35 @@ TEST(Exato, LogarithmsAreTheNearestDoubles) {
     EXPECT_TRUE(std::isnan(exato::logaritmo(-1)));
 }
 
+// Both ends of the normal range, where the C libraries round differently, a
+// base past 2^997 (beyond Veltkamp's split unless scaled) and negative bases;
+// the nearest doubles from MPFR. 10^23 lies exactly halfway between two
+// doubles: the tie goes to the even one.
+TEST(Exato, PowersAreTheNearestDoublesOverTheWholeNormalRange) {
+    const struct {
+        double x;
+        int e;
+        double esperado;
+    } casos[] = {
+        {0x1.f7c98407f8d36p+0, 1000, 0x1.977a05db88d81p+976},
+        {0x1.0548331838cf2p-1, 1000, 0x1.61239b329f9f7p-971},
+        {0x1.ff9375bd8794ap-1, 852436, 0x1.2284f4c7e8f7bp-1019},
+        {0x1.f7ced916872bp+0, 1024, 0x1.205d1e4c602edp+1000},
+        {0x1.8p+0, 1750, 0x1.9b64d0768f358p+1023},
+        {0x1.6a09e667f3bcdp+0, 2047, 0x1.6a09e667f3f48p+1023},
+        {0x1.6a09e667f3bcdp-1, 2043, 0x1.6a09e667f3f46p-1022},
+        {0x1p-1, 1022, 0x1p-1022},
+        {0x1.fffffffffffffp-1, 1073741824, 0x1.fffffc000004p-1},
+        {-10, 23, -0x1.52d02c7e14af6p+76},
+        {-10, 22, 0x1.0f0cf064dd592p+73},
+        {-0x1.fffffp-1, 1001, -0x1.ffc173d16244bp-1},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(exato::potencia(caso.x, caso.e), caso.esperado)
+            << std::hexfloat << caso.x << "^" << std::dec << caso.e;
+    }
+}
+
 // The extended format holds 11 more bits: its value, rounded to a double,
 // is the nearest double unless it lies within a few of its own ulps of a
 // midpoint between two doubles, which the sweep skips.

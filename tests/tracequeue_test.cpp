@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +20,42 @@ std::string cinco(double x) {
     char texto[64];
     std::snprintf(texto, sizeof texto, "%.5f", x);
     return texto;
+}
+
+// The trace's times against printf's "%.3lf": exact ties (a fraction of
+// k/16 with k odd lies halfway between two thousandths) and their
+// neighbours, the carry into the whole part, both sides of 2^32 (where the
+// quick way ends), zero, infinity, and seeded doubles of every size.
+TEST(TracequeueTrace, TimesPrintAsPrintfDoes) {
+    std::vector<double> tempos = {0,
+                                  0.0005,
+                                  0.9995,
+                                  999.9995,
+                                  0x1p32,
+                                  0x1.fffffffffffffp+31,
+                                  1e300,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(),
+                                  0x1p-1074};
+    for (int k = 1; k < 16; k += 2) {
+        for (const double inteiro : {0.0, 1.0, 2.0, 12345.0, 4294967294.0}) {
+            const double t = inteiro + k / 16.0;
+            tempos.insert(tempos.end(), {t, std::nextafter(t, 0), std::nextafter(t, 1e300)});
+        }
+    }
+    std::mt19937_64 gerador(20261223);
+    std::uniform_real_distribution<double> ordem(-20, 40);
+    for (int i = 0; i < 200000; ++i) {
+        tempos.push_back(std::exp2(ordem(gerador)));
+    }
+    for (const double t : tempos) {
+        char esperado[400];
+        char texto[400];
+        std::snprintf(esperado, sizeof esperado, "%.3lf", t);
+        char* fim = formata_tempo(texto, t);
+        ASSERT_EQ(std::string(texto, static_cast<size_t>(fim - texto)), esperado)
+            << std::hexfloat << t;
+    }
 }
 
 TEST(TracequeueGenerator, FirstSixSteps) {

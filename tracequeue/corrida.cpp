@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "console.h"
+#include "duplo.h"
 #include "gerador.h"
 
 namespace {
@@ -15,8 +18,9 @@ using real = long double;
 
 // The trace is formatted, as printf would with "%d" and "%.3lf", into a block
 // that goes, whenever it is full and at the end of the run, to the screen and
-// then to the report. Every piece is put through poe, which never writes past
-// the block's end, whatever the piece's length.
+// then to the report. A short line is written straight into the block once
+// the room for it is there; the pieces of a longer one go through poe,
+// which never writes past the block's end, whatever the piece's length.
 constexpr size_t tamanho_bloco = 1 << 16;
 
 struct Bloco {
@@ -54,30 +58,94 @@ void poe_numero(Bloco& bloco, int numero) {
     poe(bloco, std::string_view(texto, static_cast<size_t>(fim - texto)));
 }
 
-// A time with three decimals. The largest double takes 313 characters, so
-// the room always suffices; infinity prints as "inf", as printf writes it.
-void poe_tempo(Bloco& bloco, double tempo) {
-    char texto[400];
-    const auto fim =
-        std::to_chars(texto, texto + sizeof texto, tempo, std::chars_format::fixed, 3).ptr;
-    poe(bloco, std::string_view(texto, static_cast<size_t>(fim - texto)));
+// Times below 2^32 (all but those of absurdly small rates) take the quick
+// way, and a line with such a time is always shorter than linha_curta.
+bool tempo_curto(double tempo) {
+    return tempo >= 0 && tempo < 0x1p32 && !std::signbit(tempo);
+}
+
+constexpr size_t linha_curta = 128;
+
+// The room for one short line in the block, written out first if it lacks it.
+char* reserva(Bloco& bloco) {
+    if (tamanho_bloco - bloco.usado < linha_curta) {
+        esvazia(bloco);
+    }
+    return bloco.dados + bloco.usado;
+}
+
+void fecha(Bloco& bloco, char* fim) {
+    bloco.usado = static_cast<size_t>(fim - bloco.dados);
+}
+
+char* copia(char* destino, std::string_view texto) {
+    std::memcpy(destino, texto.data(), texto.size());
+    return destino + texto.size();
+}
+
+char* numero_em(char* destino, int numero) {
+    return std::to_chars(destino, destino + 8, numero).ptr;
 }
 
 void linha_cliente(Bloco& bloco, std::string_view antes, int numero, std::string_view depois) {
-    poe(bloco, antes);
-    poe_numero(bloco, numero);
-    poe(bloco, depois);
+    char* fim = reserva(bloco);
+    fim = copia(fim, antes);
+    fim = numero_em(fim, numero);
+    fecha(bloco, copia(fim, depois));
 }
 
 void linha_servico(Bloco& bloco, int i, double tempo_execucao) {
-    poe(bloco, "Cliente ");
+    constexpr std::string_view antes = "Cliente ";
+    constexpr std::string_view meio = " ocupara o servidor por ";
+    constexpr std::string_view depois = " tempo\n";
+    if (tempo_curto(tempo_execucao)) {
+        char* fim = reserva(bloco);
+        fim = copia(fim, antes);
+        fim = numero_em(fim, i);
+        fim = copia(fim, meio);
+        fim = formata_tempo(fim, tempo_execucao);
+        fecha(bloco, copia(fim, depois));
+        return;
+    }
+    char texto[400];
+    const char* fim = formata_tempo(texto, tempo_execucao);
+    poe(bloco, antes);
     poe_numero(bloco, i);
-    poe(bloco, " ocupara o servidor por ");
-    poe_tempo(bloco, tempo_execucao);
-    poe(bloco, " tempo\n");
+    poe(bloco, meio);
+    poe(bloco, std::string_view(texto, static_cast<size_t>(fim - texto)));
+    poe(bloco, depois);
 }
 
 } // namespace
+
+char* formata_tempo(char* texto, double tempo) {
+    if (tempo_curto(tempo)) {
+        // The fraction f is exact, 1000 f is an exact double-double p + e,
+        // and the nearest whole number to it is that of p unless p lies
+        // exactly halfway, where e decides.
+        std::uint64_t inteiro = static_cast<std::uint64_t>(tempo);
+        const exato::Duplo mil = exato::produto_exato(tempo - static_cast<double>(inteiro), 1000);
+        const double perto = (mil.alto + 0x1p52) - 0x1p52; // nearest, a tie to even
+        const double resto = mil.alto - perto;             // exact
+        auto milesimos = static_cast<unsigned>(perto);
+        if (resto == 0.5 && mil.baixo > 0) {
+            ++milesimos;
+        } else if (resto == -0.5 && mil.baixo < 0) {
+            --milesimos;
+        }
+        if (milesimos == 1000) {
+            ++inteiro;
+            milesimos = 0;
+        }
+        char* fim = std::to_chars(texto, texto + 24, inteiro).ptr;
+        fim[0] = '.';
+        fim[1] = static_cast<char>('0' + milesimos / 100);
+        fim[2] = static_cast<char>('0' + milesimos / 10 % 10);
+        fim[3] = static_cast<char>('0' + milesimos % 10);
+        return fim + 4;
+    }
+    return std::to_chars(texto, texto + 400, tempo, std::chars_format::fixed, 3).ptr;
+}
 
 Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& idt, double& twt,
              double& tidt, short& tamanho) {

@@ -13,6 +13,12 @@ enum Caso { caso_igual, caso_espera, caso_ocioso };
 Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& idt, double& twt,
              double& tidt, short& tamanho);
 
+// The time as printf's "%.3lf" writes it (the exact value of the double
+// rounded to the nearest thousandth, a tie to the even one) at texto, which
+// has room for 400 characters (the largest double takes 313); returns the
+// end of the text. Infinity gives "inf".
+char* formata_tempo(char* texto, double tempo);
+
 // Simulates and traces numero_clientes customers on the screen and in the
 // report, drawing from ranexp, and hands on the five totals.
 void corrida(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
