@@ -62,10 +62,9 @@ bool confere(long double valor, long double exato) {
     const real milhao = 1000000;
     const real impresso =
         exato::absoluto(v) < real(1e12) ? exato::inteiro_proximo(v * milhao) / milhao : v;
-    // The nearest values to 1e-6 and 1e-5, as the literals 1e-6L and 1e-5L of
-    // the x87 format.
-    const real tolerancia = std::max(real(1) / milhao, real(1) / 100000 * exato::absoluto(x));
-    return exato::absoluto(impresso - x) <= tolerancia;
+    // tolerancia is the nearest value of the format to 1e-6 wherever long
+    // double holds it (the x87 literal; binary128's, rounded once more).
+    return exato::absoluto(impresso - x) <= real(tolerancia) * std::max(real(1), exato::absoluto(x));
 }
 
 long double escolhe(long double formula, long double exato, long double minimo,

@@ -24,8 +24,14 @@ long double erlang_b_livre(long double a, int c);
 // below 0. Range: a > 0 finite, c >= 0 (0 for c = 0).
 long double log_soma(long double a, int c, long double b);
 
+// How far a printed measure may lie from its accurate value: this much for
+// values below 1, this much times the value above, so max(1e-6, 1e-6 |exact|):
+// about the seventh significant digit, the precision a float carries, or the
+// sixth decimal below 1.
+inline constexpr long double tolerancia = 1e-6L;
+
 // Whether a measure prints right: valor is finite and, rounded to the six
-// decimals that "%lf" shows, lies within max(1e-6, 1e-5 |exato|) of exato.
+// decimals that "%lf" shows, lies within tolerancia max(1, |exato|) of exato.
 bool confere(long double valor, long double exato);
 
 // The value to print: the formula's where it prints right (confere) and lies

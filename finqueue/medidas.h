@@ -8,7 +8,8 @@ namespace finqueue {
 // says, with u the caller's narrowed lambda / mi and the powers of u from the
 // double power function. Rates equal as floats select the u = 1 values.
 // Defined for lambda, mi > 0 and k from 1 to 32767; the range given with
-// each is where its printed value is right to max(1e-6, 1e-5 |exact|).
+// each is where its printed value is right to max(1e-6, 1e-6 |exact|) (see
+// erlang::tolerancia).
 
 // p0 = (1 - u) / (1 - u^(k+1)), narrowed once; 1 / (k + 1) for equal rates.
 // Right over the whole range: where u^(k+1) rounds to 0 or overflows, p0
@@ -24,10 +25,13 @@ float acha_pk(float lambda, float mi, short k, float u);
 
 // l = n / d with n = u (1 - (k+1) u^k + k u^(k+1)) and
 // d = (1 - u^(k+1)) (1 - u) each narrowed, and the quotient narrowed; k / 2
-// for equal rates. Wrong where u is within about 1e-5 of 1 with k from about
-// 4 to 5000, since the bracket of n cancels (u = 1 - 2^-24, k = 117: 58.469
-// for 58.500), and where n overflows a float for u > 1 with a large k (u = 2
-// from k = 121 on, u = 1.01 from k = 8471 on).
+// for equal rates. Wrong where u is within a few millionths of 1 with k from
+// 2 to a few thousand, since the bracket of n cancels (u = 1 - 2^-24, k = 117:
+// 58.469 for 58.500); where u is within about 1e-2 of 1 with k from about
+// 100 on, since l is so steep there that the rounding of lambda / mi to u
+// moves it (13.25 / 13.3, k = 1000: 241.3871 for 241.3858); and where n
+// overflows a float for u > 1 with a large k (u = 2 from k = 121 on,
+// u = 1.01 from k = 8471 on).
 float acha_l(float lambda, float mi, short k, float u);
 
 // Whether lambda / mi is finite as a float; the traffic intensity is stored
@@ -39,17 +43,17 @@ bool razao_finita(float lambda, float mi);
 // l, lq, w, wq. Each measure is first formed by the textbook arithmetic,
 // every step reading the stored values before it:
 //   p0, pk, l  the functions above
-//   rho        (1 - pk) u        wrong from u = 400 up for k = 1 and 2 (the
-//   lambda_a   (1 - pk) lambda   stored pk leaves 1 - pk an error of up to
+//   rho        (1 - pk) u        wrong from u = 20 or so up (the stored pk
+//   lambda_a   (1 - pk) lambda   leaves 1 - pk a relative error of up to
 //                                2^-25 u), above 1 or mi by a rounding for
 //                                larger k and u from 2 to 500
 //   lq         l - (1 - p0)      about 3e-8 off in low traffic, where p0 is
 //                                next to 1
 //   w          l / lambda_a      wrong wherever lambda_a or l is, and beyond
 //   wq         lq / lambda_a     the float range for tiny rates; wq also for
-//                                lambda_a below about 0.05 in low traffic,
+//                                lambda_a below about 0.03 in low traffic,
 //                                where it divides the error of lq
-// and kept where its printed value ("%f") is within max(1e-6, 1e-5 |exact|)
+// and kept where its printed value ("%f") is within max(1e-6, 1e-6 |exact|)
 // of the exact value of the model at the stored rates (their ratio
 // unrounded) and, for p0, pk and rho, within [0, 1], for lambda_a within
 // [0, min(lambda, mi)], for l within [0, k]. Elsewhere the measure is the

@@ -49,12 +49,12 @@ long double acha_rho_exato(double lambda, double mi, short c, long double livre)
 // lambda_a = (1 - bigb) lambda, l = (1 - bigb) u, w = l / lambda_a and
 // rho = ((1 - bigb) u) / c, for lambda > 0 and mi > 0 finite doubles and
 // 1 <= c <= 32767. Every shown measure is the value of these
-// formulas wherever it is finite, prints within max(1e-6, 1e-5 |exact|) of
-// the exact value and keeps its bounds (no probability or utilisation above
-// 1, lambda_a at most lambda and c mi); elsewhere it is the exact value, in
-// the same width except u and w, held as long doubles since they can pass the
-// double range. The formulas run for c <= 170; above, s and n, which are not
-// shown, are infinity.
+// formulas wherever it is finite, prints within max(1e-6, 1e-6 |exact|) of
+// the exact value and keeps its bounds (none below 0, no probability or
+// utilisation above 1, lambda_a at most lambda and c mi, l at most c);
+// elsewhere it is the exact value, in the same width except u and w, held as
+// long doubles since they can pass the double range. The formulas run for
+// c <= 170; above, s and n, which are not shown, are infinity.
 void acha_medidas(double lambda, double mi, short c, long double& u, double& s, double& p0,
                   float& n, double& bigb, double& lambda_a, double& l, long double& w, double& rho);
 

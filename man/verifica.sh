@@ -1,25 +1,81 @@
 #!/usr/bin/env bash
 # Checks one configured manual page:
-#   - groff renders it with no warning of any kind (-ww);
+#   - a page that is not plain ASCII is UTF-8 and says so on its first line,
+#     where preconv and man-db read the encoding;
+#   - groff renders it with no warning of any kind (-ww), on a terminal and
+#     on its default device; mandoc's lint finds no warning or error; man -l
+#     shows it with groff's warnings on and none is given;
+#   - its NAME line, as mandb indexes it, holds the word that apropos is
+#     asked for in the page's language ("queue", "fila");
 #   - every section that the pages promise is there;
 #   - on an 80-column terminal no line is wider than 80 columns.
 #
-#   bash verifica.sh GROFF PAGE
-# Exits 77 (skipped) when groff is not installed.
+#   bash verifica.sh GROFF MANDOC MAN LEXGROG PAGE
+# A tool that is not installed is passed as an empty or missing path; its
+# checks are left out and the script exits 77 (skipped) once the others pass.
 set -euo pipefail
 groff=$1
-pagina=$2
+mandoc=$2
+man=$3
+lexgrog=$4
+pagina=$5
 
-if [[ ! -x $groff ]]; then
-    echo "groff not found: page check skipped (Debian: apt-get install groff-base)"
-    exit 77
+faltou=()
+falhou=0
+problema() {
+    echo "$pagina: $1"
+    if [[ -n ${2-} ]]; then
+        printf '%s\n' "$2"
+    fi
+    falhou=1
+}
+
+if LC_ALL=C grep -qP '[^\x00-\x7f]' "$pagina"; then
+    if ! iconv -f UTF-8 -t UTF-8 "$pagina" >/dev/null 2>&1; then
+        problema "not valid UTF-8"
+    fi
+    if [[ $(head -n 1 "$pagina") != '.\" -*- coding: UTF-8 -*-' ]]; then
+        problema "not ASCII, and the first line is not the encoding line" \
+            '.\" -*- coding: UTF-8 -*-'
+    fi
 fi
 
-avisos=$("$groff" -k -man -ww -z -Tutf8 "$pagina" 2>&1 >/dev/null)
-if [[ -n $avisos ]]; then
-    echo "$pagina: groff warns:"
-    printf '%s\n' "$avisos"
-    exit 1
+if [[ -x $groff ]]; then
+    # On a terminal, and on groff's default device (PostScript).
+    for dispositivo in -Tutf8 -Tps; do
+        avisos=$("$groff" -k -man -ww -z "$dispositivo" "$pagina" 2>&1 >/dev/null) ||
+            problema "groff -k -man -ww -z $dispositivo fails"
+        [[ -z $avisos ]] || problema "groff -k -man -ww -z $dispositivo warns:" "$avisos"
+    done
+else
+    faltou+=("groff (Debian: groff-base)")
+fi
+
+if [[ -x $mandoc ]]; then
+    avisos=$("$mandoc" -Tlint -Wwarning "$pagina" 2>&1) || problema "mandoc -Tlint fails"
+    [[ -z $avisos ]] || problema "mandoc -Tlint -Wwarning warns:" "$avisos"
+else
+    faltou+=("mandoc (Debian: mandoc)")
+fi
+
+if [[ -x $man ]]; then
+    avisos=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat "$man" --warnings=w -l "$pagina" 2>&1 \
+        >/dev/null) || problema "man -l fails"
+    [[ -z $avisos ]] || problema "man --warnings=w -l warns:" "$avisos"
+else
+    faltou+=("man (Debian: man-db)")
+fi
+
+if [[ -x $lexgrog ]]; then
+    if [[ $pagina == */pt_BR/* ]]; then
+        palavra=fila
+    else
+        palavra=queue
+    fi
+    indice=$("$lexgrog" "$pagina" 2>&1) || problema "lexgrog finds no NAME line" "$indice"
+    [[ $indice == *"$palavra"* ]] || problema "the NAME line does not say $palavra" "$indice"
+else
+    faltou+=("lexgrog (Debian: man-db)")
 fi
 
 if [[ $pagina == */pt_BR/* ]]; then
@@ -36,16 +92,20 @@ for secao in "${secoes[@]}"; do
         falta=1
     fi
 done
-((falta == 0)) || exit 1
+((falta == 0)) || falhou=1
 
 # As man shows it on an 80-column terminal: plain text, no bold or underline.
-texto=$("$groff" -k -man -Tutf8 -P-cbou -rLL=78n "$pagina" 2>/dev/null)
-# Continuation bytes of UTF-8 take no column.
-largas=$(printf '%s\n' "$texto" | LC_ALL=C sed 's/[\x80-\xbf]//g' |
-    LC_ALL=C awk 'length($0) > 80 { print NR ": " $0 }')
-if [[ -n $largas ]]; then
-    echo "$pagina: lines wider than 80 columns:"
-    printf '%s\n' "$largas"
-    exit 1
+if [[ -x $groff ]]; then
+    texto=$("$groff" -k -man -Tutf8 -P-cbou -rLL=78n "$pagina" 2>/dev/null)
+    # Continuation bytes of UTF-8 take no column.
+    largas=$(printf '%s\n' "$texto" | LC_ALL=C sed 's/[\x80-\xbf]//g' |
+        LC_ALL=C awk 'length($0) > 80 { print NR ": " $0 }')
+    [[ -z $largas ]] || problema "lines wider than 80 columns:" "$largas"
+fi
+
+((falhou == 0)) || exit 1
+if ((${#faltou[@]})); then
+    echo "$pagina: ok, but not checked with ${faltou[*]}: skipped"
+    exit 77
 fi
 echo "$pagina: ok"

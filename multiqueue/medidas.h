@@ -77,7 +77,7 @@ long double find_piq_exato(float lambda, float mi, short c, long double bigc);
 // steady state (lambda >= c mi). Otherwise every measure is the textbook value
 // (the textbook functions for c <= 34; above, their lq, wq and piq from the
 // float of the exact bigc) wherever it is finite, prints within
-// max(1e-6, 1e-5 |exact|) of the exact value and keeps a probability at most
+// max(1e-6, 1e-6 |exact|) of the exact value and keeps a probability at most
 // 1; elsewhere it is the exact value, stored in the same width, except wq and
 // piq, held as doubles since they can pass the float range. piq is clamped at
 // 0.

@@ -6,15 +6,90 @@
 # file as it is. `cmake --install` gives the same files as the package.
 include(GNUInstallDirs)
 
-# On Windows: a zip of the four programs and the README as a text file with
-# Windows line ends, all at the top of the folder that the zip unpacks to.
+# On Windows: a zip of the four programs, a short README.txt of their own
+# with Windows line ends and the manual pages as web pages in both
+# languages (manual/en, manual/pt_BR), all under the folder that the zip
+# unpacks to. Each program carries its version information.
 if(WIN32)
   install(TARGETS finqueue tracequeue multiqueue lossqueue RUNTIME DESTINATION .)
-  file(READ ${CMAKE_SOURCE_DIR}/README.md filas_readme)
+
+  # The version information: the product, the version of the project and
+  # the program's one-line description, the NAME line of its English page.
+  enable_language(RC)
+  set(filas_versao_rc ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
+  foreach(filas_programa finqueue tracequeue multiqueue lossqueue)
+    set(pagina ${CMAKE_SOURCE_DIR}/man/${filas_programa}.1.in)
+    file(STRINGS ${pagina} linha REGEX "^${filas_programa} \\\\- ")
+    list(LENGTH linha quantas)
+    if(NOT quantas EQUAL 1)
+      message(FATAL_ERROR "${pagina}: no NAME line \"${filas_programa} \\- ...\"")
+    endif()
+    string(REGEX REPLACE "^${filas_programa} \\\\- " "" filas_descricao "${linha}")
+    string(SUBSTRING "${filas_descricao}" 0 1 inicial)
+    string(SUBSTRING "${filas_descricao}" 1 -1 resto)
+    string(TOUPPER "${inicial}" inicial)
+    string(REPLACE "\"" "\"\"" filas_descricao "${inicial}${resto}")
+    set(rc ${CMAKE_BINARY_DIR}/versao/${filas_programa}.rc)
+    configure_file(pacote/windows/versao.rc.in ${rc} @ONLY)
+    target_sources(${filas_programa} PRIVATE ${rc})
+  endforeach()
+
+  # Reads a program's version information through the Windows API, as
+  # Explorer does (the Windows CI runs it under Wine on the zip's programs).
+  add_executable(le_versao EXCLUDE_FROM_ALL pacote/windows/le_versao.cpp)
+  target_link_libraries(le_versao PRIVATE version)
+
+  file(READ ${CMAKE_SOURCE_DIR}/pacote/windows/README.txt.in filas_readme)
+  string(CONFIGURE "${filas_readme}" filas_readme @ONLY)
   string(REPLACE "\n" "\r\n" filas_readme "${filas_readme}")
   file(WRITE ${CMAKE_BINARY_DIR}/README.txt "${filas_readme}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${CMAKE_SOURCE_DIR}/pacote/windows/README.txt.in)
   install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
+
+  # The manual pages as HTML, by mandoc, which reads the encoding line of
+  # the Portuguese pages and writes UTF-8. Only the zip needs them: without
+  # mandoc the programs build and the zip says what it lacks. mandoc's HTML
+  # drops an empty input line inside an example, where groff keeps it as a
+  # blank line: the page it reads has .sp there instead, which means the
+  # same to both, so the reports in the examples keep their layout.
+  find_program(MANDOC_EXECUTABLE mandoc)
+  set(filas_html)
+  foreach(idioma en pt_BR)
+    if(idioma STREQUAL "en")
+      set(origem ${CMAKE_SOURCE_DIR}/man)
+    else()
+      set(origem ${CMAKE_SOURCE_DIR}/man/${idioma})
+    endif()
+    set(destino ${CMAKE_BINARY_DIR}/manual/${idioma})
+    foreach(programa finqueue tracequeue multiqueue lossqueue)
+      file(READ ${origem}/${programa}.1.in texto)
+      # Twice: the first pass leaves every other line of a run of empty ones.
+      string(REPLACE "\n\n" "\n.sp\n" texto "${texto}")
+      string(REPLACE "\n\n" "\n.sp\n" texto "${texto}")
+      file(CONFIGURE OUTPUT ${destino}/${programa}.1 CONTENT "${texto}" @ONLY)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${origem}/${programa}.1.in)
+      if(MANDOC_EXECUTABLE)
+        add_custom_command(
+          OUTPUT ${destino}/${programa}.html
+          COMMAND ${MANDOC_EXECUTABLE} -man -Thtml -Wwarning ${destino}/${programa}.1
+                  > ${destino}/${programa}.html
+          DEPENDS ${destino}/${programa}.1
+          VERBATIM)
+        list(APPEND filas_html ${destino}/${programa}.html)
+      endif()
+    endforeach()
+    if(MANDOC_EXECUTABLE)
+      install(DIRECTORY ${destino}/ DESTINATION manual/${idioma} FILES_MATCHING PATTERN "*.html")
+    endif()
+  endforeach()
+  if(MANDOC_EXECUTABLE)
+    add_custom_target(paginas_html ALL DEPENDS ${filas_html})
+  else()
+    install(CODE "message(FATAL_ERROR \"The zip needs mandoc for its manual pages \"
+                                     \"(Debian: apt-get install mandoc)\")")
+  endif()
+
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME filas)
   set(CPACK_PACKAGE_VENDOR "filas")
@@ -26,6 +101,13 @@ endif()
 
 install(TARGETS finqueue tracequeue multiqueue lossqueue
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# As Debian's dh_strip does: the installed programs lose the .comment
+# section, the compilers' version notes, which nothing reads.
+foreach(programa finqueue tracequeue multiqueue lossqueue)
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${programa}\"
+    COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
 
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(filas_docs_gz)

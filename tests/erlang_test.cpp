@@ -79,15 +79,19 @@ TEST(Erlang, CheckReadsThePrintedValue) {
         long double valor, exato;
         bool certo;
     } tabela[] = {
-        {0.0500004L, 0.05L, true}, // prints 0.050000
-        {0.050002L, 0.05L, false}, // 2e-6 off
-        {0.500004L, 0.5L, true},   // within 1e-5 of the value
-        {1e6L + 9, 1e6L, true},    // within 1e-5 of the value
-        {1e6L + 11, 1e6L, false},
+        {0.0500004L, 0.05L, true},       // prints 0.050000
+        {0.050002L, 0.05L, false},       // 2e-6 off
+        {0.500002L, 0.5L, false},        // below 1 the sixth decimal counts
+        {1.0000016L, 1.0L, false},       // prints 1.000002
+        {8.833335L, 8.8333336L, true},   // 1.4e-6 off, within 1e-6 |exact|
+        {241.3871L, 241.385766L, false}, // 5.5e-6 |exact| off
+        {1e6L + 0.9L, 1e6L, true},
+        {1e6L + 1.1L, 1e6L, false},
         {0.0000014L, 0.0000023L, false}, // 0.9e-6 off, but prints 0.000001
         {0.0000016L, 0.0000023L, true},  // prints 0.000002
         {-0.0000004L, 0, true},          // prints -0.000000
-        {1e40L * (1 + 9e-6L), 1e40L, true},
+        {1e40L * (1 + 9e-7L), 1e40L, true},
+        {1e40L * (1 + 1.1e-6L), 1e40L, false},
         {std::numeric_limits<long double>::infinity(), 1e300L, false},
         {std::numeric_limits<long double>::quiet_NaN(), 0, false},
     };

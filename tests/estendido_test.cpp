@@ -218,6 +218,17 @@ TEST(Estendido, RoundsAsTheX87Unit) {
     }
 }
 
+// A long double literal read into the format is the format's nearest value
+// on every target (binary128's literal rounded once more): the printed-value
+// check's tolerance of 1e-6 and the other constants are alike everywhere.
+TEST(Estendido, LiteralsAreTheNearestValues) {
+    const Estendido milhao = 1000000;
+    EXPECT_TRUE(Estendido(1e-6L) == Estendido(1) / milhao);
+    EXPECT_TRUE(Estendido(1e-5L) == Estendido(1) / Estendido(100000));
+    EXPECT_TRUE(Estendido(0.1L) == Estendido(1) / Estendido(10));
+    EXPECT_TRUE(Estendido(1e12L) == milhao * milhao);
+}
+
 // The nearest whole number, ties to even, as nearbyint rounds.
 TEST(Estendido, NearestWholeNumber) {
     const struct {

@@ -74,16 +74,18 @@ TEST(FinqueueMeasures, SingleCapacityLeavesATinyNegativeQueue) {
 TEST(FinqueueMeasures, TextbookDigitsStayWhereTheyAreRight) {
     // u = 1 - 2^-22, K = 3: l prints 1.500000 with the double power
     // function, and w keeps its textbook last digit, 2.000001, where the
-    // model's 1.9999998 would print 2.000000; both are right to 1e-5.
+    // model's 1.9999998 would print 2.000000: 1.2e-6 off, within 2e-6. The
+    // textbook wq, 1.000001, is as far from the model's 0.9999998 but only
+    // 1e-6 is allowed there, so the model's value prints.
     const Medidas m = calcula(0.99999976f, 1, 3);
-    EXPECT_EQ(impressas({m.l, m.lq, m.w, m.wq}), "1.500000 0.750000 2.000001 1.000001");
+    EXPECT_EQ(impressas({m.l, m.lq, m.w, m.wq}), "1.500000 0.750000 2.000001 1.000000");
 }
 
 TEST(FinqueueMeasures, TextbookDigitsComeFromTheNearestPowers) {
     // u one float step from 1 and a large capacity: the numerator of l
     // cancels down to the last bit of u^K, so a power one bit off the
-    // nearest double moves the printed digits, though both stay within 1e-5
-    // of the model's value. The nearest powers here are (1 + 2^-23)^24991 =
+    // nearest double moves the printed digits, though both stay within
+    // 1e-6 |exact| of the model's value. The nearest powers here are (1 + 2^-23)^24991 =
     // 0x1.00c38885eeb21p+0 and (1 - 2^-24)^22089 = 0x1.ff538b118674dp-1,
     // where a C library's pow may give ...b22 and ...74e.
     const struct {
@@ -120,6 +122,11 @@ TEST(FinqueueMeasures, WrongTextbookValuesGiveWayToTheModels) {
         // low traffic: lq over a small lambda_a; with K = 1 the queue is empty
         {1e-4f, 1, 2,        "0.000100 0.999900 0.000000 0.000100 0.000100 0.000100 -0.000000 1.000100 0.000100"},
         {1e-6f, 1, 1,        "0.000001 0.999999 0.000001 0.000001 0.000001 0.000001 -0.000000 1.000000 0.000000"},
+        // a classroom entry, u = 0.9962: the numerator of l cancels and the
+        // textbook l, 241.387100, is 5.5e-6 |l| off the model's 241.385766
+        {13.25f, 13.3f, 1000, "0.996241 0.003848 0.000089 0.996152 13.248820 241.385773 240.389618 18.219416 18.144228"},
+        // lambda_a rounded just past mi: the textbook 2.000001
+        {50, 2, 5,           "25.000000 0.000000 0.960000 1.000000 2.000000 4.958333 3.958333 2.479165 1.979166"},
         // u > 1 with the largest capacity: the textbook powers overflow
         {2, 1, 32767,        "2.000000 0.000000 0.500000 1.000000 1.000000 32766.000000 32765.000000 32766.000000 32765.000000"},
         // clang-format on

@@ -18,6 +18,7 @@
 
 #include "finqueue_calcula.h"
 #include "medidas.h"
+#include "sorteio.h"
 
 namespace {
 
@@ -66,10 +67,10 @@ Exato cadeia(float lambda, float mi, short k) {
 }
 
 // The value as "%f" prints it, read back.
-double impresso(double x) {
+real impresso(double x) {
     char texto[400];
     std::snprintf(texto, sizeof texto, "%f", x);
-    return std::strtod(texto, nullptr);
+    return std::strtold(texto, nullptr);
 }
 
 // Checks one entry; returns the faults found, one line each.
@@ -78,8 +79,10 @@ std::string confere(float lambda, float mi, short k) {
     const Exato x = cadeia(lambda, mi, k);
     std::ostringstream falhas;
     falhas.precision(9);
+    // Printed right to max(1e-6, 1e-6 |exact|); the chain itself is good to
+    // some 1e-15, which the check allows for.
     const auto mede = [&](const char* nome, double obtido, real exato) {
-        const real folga = std::max(1e-6L, 1e-5L * std::fabs(exato));
+        const real folga = 1e-6L * std::max(1.0L, std::fabs(exato)) * (1 + 1e-9L);
         if (!std::isfinite(obtido) || !(std::fabs(impresso(obtido) - exato) <= folga)) {
             falhas << nome << " " << obtido << " (exact " << static_cast<double>(exato) << ") ";
         }
@@ -183,6 +186,17 @@ TEST(FinqueueSweep, FixedEntriesInEveryRegion) {
         {1, acima(1, 1), 32767},
         {abaixo(1, 1), 1, 32767},
         {acima(3, 2), 3, 20000},
+        // classroom entries next to u = 1: the textbook l reads 241.387100
+        // for 241.385766
+        {13.25f, 13.3f, 1000},
+        {9.9f, 10, 200},
+        {4.99f, 5, 50},
+        {19.5f, 19.4f, 300},
+        // lambda_a rounded just past mi, the lesser rate
+        {50, 2, 5},
+        {30, 1, 10},
+        {25, 7, 15},
+        {90, 1, 4},
         // low traffic: lq from two stored values, over a small lambda_a
         {1e-4f, 1, 2},
         {1e-6f, 1, 1},
@@ -269,7 +283,29 @@ TEST(FinqueueSweep, SeededSampleOverTheAcceptedRange) {
         junta(qual == 1 ? qualquer() : subnormal(), qual == 2 ? qualquer() : subnormal(),
               capacidade());
     }
-    ASSERT_GT(entradas.size(), 3000u);
+    for (int i = 0; i < 800; ++i) {
+        // u from 1e-7 to 1e-1 either side of 1 with a larger capacity, where
+        // the bracket of n cancels and l is so steep that the rounding of
+        // lambda / mi to u moves it
+        const float mi = inteiro(4) == 0 ? qualquer() : escala(1, std::exp2(fracao() * 20 - 10));
+        const double d = std::exp(std::log(1e-7) + fracao() * std::log(1e6));
+        const short k = static_cast<short>(
+            std::clamp(std::exp(std::log(10.0) + fracao() * std::log(3276.7)), 10.0, 32767.0));
+        junta(escala(mi, inteiro(2) ? 1 + d : 1 - d), mi, k);
+    }
+    for (int i = 0; i < 800; ++i) {
+        // classroom entries: rates with one or two decimals up to 100, K up
+        // to 50, half of them with the two rates close together
+        const int casas = 1 + static_cast<int>(inteiro(2));
+        const int64_t ate = casas == 1 ? 1000 : 10000;
+        const int64_t mi_n = 1 + inteiro(ate);
+        const int64_t lambda_n =
+            inteiro(2) ? 1 + inteiro(ate) : std::clamp<int64_t>(mi_n + inteiro(41) - 20, 1, ate);
+        junta(std::strtof(decimal(lambda_n, casas).c_str(), nullptr),
+              std::strtof(decimal(mi_n, casas).c_str(), nullptr),
+              static_cast<short>(1 + inteiro(50)));
+    }
+    ASSERT_GT(entradas.size(), 4600u);
     varre(entradas);
 }
 

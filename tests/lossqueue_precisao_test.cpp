@@ -80,14 +80,14 @@ real impresso(real x) {
 #endif
 }
 
-// The printed value lies within max(1e-6, 1e-5 |exact|) of the exact one; the
+// The printed value lies within max(1e-6, 1e-6 |exact|) of the exact one; the
 // reference itself is good to some 1e-15, which the check allows for.
 ::testing::AssertionResult certo(const char* nome, real obtido, real exato) {
     if (!std::isfinite(obtido)) {
         return ::testing::AssertionFailure() << nome << " is " << static_cast<double>(obtido);
     }
     const real erro = std::fabs(impresso(obtido) - exato);
-    const real tolerancia = std::max(real{1e-6}, real{1e-5} * std::fabs(exato)) * (1 + 1e-9L);
+    const real tolerancia = real{1e-6} * std::max(real{1}, std::fabs(exato)) * (1 + 1e-9L);
     if (erro > tolerancia) {
         return ::testing::AssertionFailure()
                << nome << " prints " << impresso(obtido) << ", exact " << exato;
@@ -144,6 +144,12 @@ TEST(LossqueueAccuracy, FixedEntriesInEachRegion) {
         {3e7, 1, 1},
         {1e12, 1, 1},
         {1e300, 1, 1},
+        // Classroom entries far above the servers: l prints 2.984136 for
+        // 2.984129 with the float n.
+        {19, 0.1, 3},
+        {14.8, 0.1, 3},
+        {18.3, 0.1, 9},
+        {99.99, 0.07, 20},
         // u^c / c! beyond the float range, counts beyond 170.
         {1000, 1, 20},
         {100, 1, 70},
@@ -200,6 +206,36 @@ TEST(LossqueueAccuracy, RandomSampleOverTheAcceptedRange) {
         if (!r && ++falhas <= 20) {
             ADD_FAILURE() << r.message();
         }
+    }
+    // Where the formulas cancel: u next to c, u far above c with a few
+    // servers, and classroom entries, rates with one or two decimals up to
+    // 100 and up to 20 servers.
+    const auto junta = [&](double lambda, double mi, short c) {
+        ++pontos;
+        const auto r = confere(lambda, mi, c);
+        if (!r && ++falhas <= 20) {
+            ADD_FAILURE() << r.message();
+        }
+    };
+    for (int i = 0; i < 1000; ++i) {
+        const short c = static_cast<short>(std::floor(log_uniforme(gerador, 1, 171)));
+        const double mi = log_uniforme(gerador, 1e-3, 1e3);
+        const double d = log_uniforme(gerador, 1e-7, 0.5);
+        junta((gerador() % 2 ? 1 + d : 1 - d) * c * mi, mi, c);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const short c = static_cast<short>(1 + gerador() % 20);
+        const double mi = log_uniforme(gerador, 1e-3, 1e3);
+        junta(log_uniforme(gerador, 5, 0x1p24) * c * mi, mi, c);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const int casas = 1 + static_cast<int>(gerador() % 2);
+        const long long ate = casas == 1 ? 1000 : 10000;
+        const double lambda = std::strtod(
+            decimal(1 + static_cast<long long>(gerador() % ate), casas).c_str(), nullptr);
+        const double mi = std::strtod(
+            decimal(1 + static_cast<long long>(gerador() % ate), casas).c_str(), nullptr);
+        junta(lambda, mi, static_cast<short>(1 + gerador() % 20));
     }
     EXPECT_EQ(falhas, 0) << "of " << pontos << " points";
 }

@@ -58,6 +58,27 @@ TEST(LossqueueMeasures, WorkedValuesDigitForDigit) {
     }
 }
 
+TEST(LossqueueMeasures, WrongFormulaValuesGiveWayToTheExactOnes) {
+    const struct {
+        double lambda, mi;
+        short c;
+        const char* esperado;
+    } tabela[] = {
+        // clang-format off
+        // u/c = 63: the float n leaves rho 0.994712, lambda_a 0.298414 and
+        // l 2.984136, where the model has 0.994710, 0.298413 and 2.984129
+        {19, 0.1, 3,     "190.000000 0.994710 0.000001 0.984294 0.298413 2.984129 10.000000"},
+        // clang-format on
+    };
+    for (const auto& linha : tabela) {
+        const Medidas m = calcula(linha.lambda, linha.mi, linha.c);
+        EXPECT_EQ(impressas({static_cast<double>(m.u), m.rho, m.p0, m.bigb, m.lambda_a, m.l,
+                             static_cast<double>(m.w)}),
+                  linha.esperado)
+            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
+    }
+}
+
 TEST(LossqueueMeasures, SinglePrecisionOfNShowsInTheLastDigit) {
     const Medidas m = calcula(7, 1, 5);
     // The same quotient without the float rounding of n prints otherwise.
@@ -163,9 +184,11 @@ TEST(LossqueueMeasures, StableMethodMatchesTheChain) {
         perto(acha_w_exato(e.mi), x.w, "w", e.lambda, e.mi, e.c);
         perto(acha_rho_exato(e.lambda, e.mi, e.c, livre), x.rho, "rho", e.lambda, e.mi, e.c);
         // The run shows them too where the float rounding of n would leave
-        // too few digits.
+        // too few digits: l is right to 1e-6 max(1, l) once rounded to six
+        // decimals.
         const Medidas m = calcula(e.lambda, e.mi, e.c);
-        EXPECT_LE(std::fabs(m.l - x.l), std::max(1e-6L, 1e-5L * x.l)) << e.lambda << ", " << e.c;
+        EXPECT_LE(std::fabs(m.l - x.l), 1e-6L * std::max(1.0L, x.l) + 5e-7L)
+            << e.lambda << ", " << e.c;
     }
 }
 

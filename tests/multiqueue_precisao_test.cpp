@@ -95,7 +95,7 @@ real impresso(real x) {
     return std::strtold(texto, nullptr);
 }
 
-// The printed value lies within max(1e-6, 1e-5 |exact|) of the exact one; the
+// The printed value lies within max(1e-6, 1e-6 |exact|) of the exact one; the
 // reference itself is good to some 1e-15, which the check allows for, and to
 // duvida more in absolute terms.
 ::testing::AssertionResult certo(const char* nome, real obtido, real exato, real duvida = 0) {
@@ -103,8 +103,7 @@ real impresso(real x) {
         return ::testing::AssertionFailure() << nome << " is " << static_cast<double>(obtido);
     }
     const real erro = std::fabs(impresso(obtido) - exato);
-    const real tolerancia =
-        std::max(real{1e-6}, real{1e-5} * std::fabs(exato)) * (1 + 1e-9L) + duvida;
+    const real tolerancia = real{1e-6} * std::max(real{1}, std::fabs(exato)) * (1 + 1e-9L) + duvida;
     if (erro > tolerancia) {
         return ::testing::AssertionFailure()
                << nome << " prints " << impresso(obtido) << ", exact " << exato;
@@ -163,6 +162,12 @@ TEST(MultiqueueAccuracy, FixedEntriesInEachRegion) {
         {33.99999f, 1, 34},
         {32766.99f, 1, 32767},
         {9.999999f, 0.5f, 20},
+        // Classroom entries with rho near 1: lq prints 300.081726 for
+        // 300.080054.
+        {32.194f, 3.23f, 10},
+        {9.9f, 1, 10},
+        {19.5f, 6.6f, 3},
+        {99.5f, 5, 20},
         // The exact rho in [1 - 2^-25, 1), which the float rounds to 1.
         {1, 0.33333334f, 3},
         {16777215, 16777216, 1},
@@ -225,6 +230,37 @@ TEST(MultiqueueAccuracy, RandomSampleOverTheAcceptedRange) {
         if (!(lambda > 0) || !std::isfinite(lambda)) {
             continue;
         }
+        ++pontos;
+        const auto r = confere(lambda, mi, c);
+        if (!r && ++falhas <= 20) {
+            ADD_FAILURE() << r.message();
+        }
+    }
+    // Where the formulas cancel: rho from 1e-7 to 1e-1 below 1 with up to
+    // 34 servers, and classroom entries, rates with one or two decimals up
+    // to 100 and up to 20 servers, half of them with rho above 0.9.
+    for (int i = 0; i < 1500; ++i) {
+        const short c = static_cast<short>(1 + gerador() % 34);
+        const float mi = static_cast<float>(log_uniforme(gerador, 1e-3, 1e3));
+        const float lambda = static_cast<float>((1 - log_uniforme(gerador, 1e-7, 0.1)) * c * mi);
+        ++pontos;
+        const auto r = confere(lambda, mi, c);
+        if (!r && ++falhas <= 20) {
+            ADD_FAILURE() << r.message();
+        }
+    }
+    for (int i = 0; i < 1500; ++i) {
+        const int casas = 1 + static_cast<int>(gerador() % 2);
+        const long long ate = casas == 1 ? 1000 : 10000;
+        const short c = static_cast<short>(1 + gerador() % 20);
+        const long long mi_n = 1 + static_cast<long long>(gerador() % ate);
+        long long lambda_n = 1 + static_cast<long long>(gerador() % ate);
+        if (gerador() % 2) {
+            lambda_n = std::clamp(
+                static_cast<long long>(c * mi_n * (0.9 + 0.1 * uniforme(gerador))), 1LL, ate);
+        }
+        const float lambda = std::strtof(decimal(lambda_n, casas).c_str(), nullptr);
+        const float mi = std::strtof(decimal(mi_n, casas).c_str(), nullptr);
         ++pontos;
         const auto r = confere(lambda, mi, c);
         if (!r && ++falhas <= 20) {

@@ -38,6 +38,28 @@ TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
     }
 }
 
+TEST(MultiqueueMeasures, WrongTextbookValuesGiveWayToTheExactOnes) {
+    const struct {
+        float lambda, mi;
+        short c;
+        const char* esperado;
+    } tabela[] = {
+        // clang-format off
+        // rho = 0.9967: the textbook lq, wq and piq, 300.081726, 9.321045 and
+        // 21.608982, lie 5.6e-6, 5.6e-6 and 5.8e-6 of their value from
+        // 300.080054, 9.320993 and 21.608856
+        {32.194f, 3.23f, 10, "0.996718 0.000001 0.988024 300.080048 9.320993 21.608856"},
+        // clang-format on
+    };
+    for (const auto& linha : tabela) {
+        double rho, wq, piq;
+        float po, bigc, lq;
+        ASSERT_TRUE(acha_medidas(linha.lambda, linha.mi, linha.c, rho, po, bigc, lq, wq, piq));
+        EXPECT_EQ(impressas({rho, po, bigc, lq, wq, piq}), linha.esperado)
+            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
+    }
+}
+
 TEST(MultiqueueMeasures, NegativeTenPercentTimeIsClampedToZero) {
     const float rho = find_rho(1, 3, 2);
     const float po = find_op(1, 3, 2, rho);
@@ -133,7 +155,8 @@ TEST(MultiqueueMeasures, StableMethodMatchesTheChain) {
         perto(bigc, x.bigc, "bigc", e.lambda, e.mi, e.c);
         perto(lq, x.lq, "lq", e.lambda, e.mi, e.c);
         perto(wq, x.wq, "wq", e.lambda, e.mi, e.c);
-        EXPECT_NEAR(piq, static_cast<double>(x.piq), 1e-5 * std::max(1.0L, x.piq))
+        // Printed right: within 1e-6 max(1, piq) once rounded to six decimals.
+        EXPECT_NEAR(piq, static_cast<double>(x.piq), 1e-6 * std::max(1.0L, x.piq) + 5e-7)
             << "piq for " << e.lambda << ", " << e.mi << ", " << e.c;
     }
 }
@@ -177,7 +200,7 @@ TEST(MultiqueueMeasures, TenPercentTimeAtRatesNearTheBottomOfTheFloatRange) {
         double rho, wq, piq;
         float po, bigc, lq;
         ASSERT_TRUE(acha_medidas(e.lambda, e.mi, e.c, rho, po, bigc, lq, wq, piq));
-        EXPECT_NEAR(piq, static_cast<double>(e.esperado), 1e-5 * static_cast<double>(e.esperado))
+        EXPECT_NEAR(piq, static_cast<double>(e.esperado), 1e-6 * static_cast<double>(e.esperado))
             << e.lambda << ", " << e.mi << ", " << e.c;
     }
 }
