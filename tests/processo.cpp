@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 namespace teste {
 
@@ -44,6 +45,11 @@ int resta_ms(relogio::time_point limite) {
     std::signal(SIGPIPE, SIG_DFL); // as a shell starts a program
     const rlimit sem_core{0, 0};
     setrlimit(RLIMIT_CORE, &sem_core);
+    if (opcoes.limite_arquivo >= 0) {
+        const auto limite = static_cast<rlim_t>(opcoes.limite_arquivo);
+        const rlimit arquivo{limite, limite};
+        setrlimit(RLIMIT_FSIZE, &arquivo);
+    }
     std::vector<char*> argv;
     for (const auto& parte : comando) {
         argv.push_back(const_cast<char*>(parte.c_str()));
@@ -117,7 +123,7 @@ Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
         close(exec[0]);
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
+        dup2(opcoes.erro_na_tela ? out[1] : err[1], STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
             close(fd);
         }
@@ -227,14 +233,26 @@ SessaoPty::SessaoPty(const std::vector<std::string>& comando, const std::string&
     winsize tamanho{};
     tamanho.ws_row = 25;
     tamanho.ws_col = 80;
-    pid_ = forkpty(&mestre_, nullptr, nullptr, &tamanho);
+    // The terminal's mode is taken before the program starts: once it runs,
+    // it may already have switched the terminal to its key mode.
+    int escravo = -1;
+    if (openpty(&mestre_, &escravo, nullptr, nullptr, &tamanho) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    tcgetattr(escravo, &modo_inicial_);
+    pid_ = fork();
     if (pid_ < 0) {
-        throw std::runtime_error("forkpty failed");
+        close(escravo);
+        throw std::runtime_error("fork failed");
     }
     if (pid_ == 0) {
+        close(mestre_);
+        if (login_tty(escravo) != 0) {
+            _exit(126);
+        }
         executa(comando, diretorio, opcoes);
     }
-    tcgetattr(mestre_, &modo_inicial_);
+    close(escravo);
 }
 
 SessaoPty::~SessaoPty() {

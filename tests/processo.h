@@ -47,6 +47,8 @@ struct Opcoes {
     bool sem_saida = false;            // standard output closed
     std::string saida;                 // standard output to this file, not a pipe
     long long le_ate = -1;             // the screen pipe is closed after these bytes
+    bool erro_na_tela = false;         // standard error into the screen pipe, as 2>&1
+    long long limite_arquivo = -1;     // the largest file it may write (RLIMIT_FSIZE)
 };
 
 // Runs the program with the given standard input (closed after it), standard
@@ -82,6 +84,9 @@ class SessaoPty {
     }
     const std::string& tela() const {
         return tela_;
+    }
+    pid_t pid() const {
+        return pid_;
     }
     // The terminal's mode as the program sees it, and as it was at the start.
     termios modo() const;
