@@ -22,9 +22,14 @@ namespace {
 // are flushed before every read.
 constexpr size_t tamanho_buffer = 1 << 16;
 
+// The buffers themselves: without one, the C library keeps its own size
+// (1024 bytes on a terminal, 4096 for a file) whatever size is asked.
+char buffer_tela[tamanho_buffer];
+char buffer_relatorio[tamanho_buffer];
+
 // Standard output is fully buffered, also on a terminal, from the start.
 [[maybe_unused]] const bool buffer_da_tela =
-    std::setvbuf(stdout, nullptr, _IOFBF, tamanho_buffer) == 0;
+    std::setvbuf(stdout, buffer_tela, _IOFBF, tamanho_buffer) == 0;
 
 // Significant digits that the number reader keeps. A double needs at most
 // 767 to be rounded right; every later digit only tells whether the number
@@ -514,7 +519,7 @@ std::FILE* cria_relatorio(const char* programa, const char* nome) {
         mensagem((std::string("nao foi possivel criar ") + nome).c_str(), erro);
         return nullptr;
     }
-    std::setvbuf(relatorio, nullptr, _IOFBF, tamanho_buffer);
+    std::setvbuf(relatorio, buffer_relatorio, _IOFBF, tamanho_buffer);
     relatorio_aberto = relatorio;
     return relatorio;
 }
