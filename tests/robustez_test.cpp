@@ -110,17 +110,27 @@ TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {
     }
 }
 
+// A text as a terminal shows it: every line break as CR LF.
+std::string com_cr(const std::string& texto) {
+    std::string tela;
+    for (char ch : texto) {
+        tela += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    }
+    return tela;
+}
+
 TEST(Robustez, AFailingReportOnATerminalEndsBeforeTheFirstEntry) {
     for (const auto& p : programas()) {
         teste::DiretorioTemporario dir;
         ASSERT_EQ(symlink("/dev/full", dir.arquivo(p.relatorio).c_str()), 0);
         teste::SessaoPty pty(p.caminho, dir.caminho());
         EXPECT_EQ(pty.termina(), 255) << p.nome;
-        EXPECT_NE(pty.tela().find(std::string(p.nome) + ": erro ao gravar " + p.relatorio +
-                                  ": No space left on device\r\n"),
-                  std::string::npos)
+        // The prompt already written, the terminal given back, then the
+        // message on a line of its own, and nothing after it.
+        EXPECT_TRUE(pty.tela().ends_with(com_cr(p.primeiro_prompt) + restauro + p.nome +
+                                         ": erro ao gravar " + p.relatorio +
+                                         ": No space left on device\r\n"))
             << p.nome << ": " << pty.tela();
-        EXPECT_TRUE(pty.tela().ends_with(restauro)) << p.nome;
         EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
     }
 }
