@@ -107,6 +107,14 @@ TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {
         // The first flush, before the first entry is read, finds the failure.
         EXPECT_TRUE(r.tela.ends_with(p.primeiro_prompt)) << p.nome << ": " << r.tela;
         EXPECT_EQ(conta(r.tela, p.primeiro_prompt), 1u) << p.nome;
+        // With both streams in one (2>&1) the message comes after the
+        // screen text, last.
+        teste::DiretorioTemporario junto;
+        ASSERT_EQ(symlink("/dev/full", junto.arquivo(p.relatorio).c_str()), 0);
+        teste::Opcoes opcoes;
+        opcoes.erro_na_tela = true;
+        const auto j = teste::roda_com_pipes(p.caminho, p.entrada, junto.caminho(), opcoes);
+        EXPECT_EQ(j.tela, r.tela + r.erro) << p.nome;
     }
 }
 
