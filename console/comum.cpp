@@ -14,6 +14,10 @@
 #include <string>
 #include <type_traits>
 
+#ifndef _WIN32
+#include <stdio_ext.h>
+#endif
+
 namespace console {
 
 namespace {
@@ -31,6 +35,10 @@ char buffer_relatorio[tamanho_buffer];
 [[maybe_unused]] const bool buffer_da_tela =
     std::setvbuf(stdout, buffer_tela, _IOFBF, tamanho_buffer) == 0;
 
+// The last byte written to the screen, so that a message can start on a
+// fresh line without an empty one before it.
+char ultimo_da_tela = '\n';
+
 // A screen text this long goes straight to the screen, past the stream, so
 // that an end signal during the write ends it at a line end.
 constexpr size_t escrita_direta = 4096;
@@ -47,8 +55,15 @@ std::FILE* relatorio_aberto = nullptr;
 
 // --- Ends ------------------------------------------------------------------
 
-// The screen text already written, through the stream's buffer.
+// The screen text already written, through the stream's buffer (which holds
+// the text still to go from its start).
 bool descarrega_stdout() {
+#ifndef _WIN32
+    const size_t pendente = __fpending(stdout);
+    if (buffer_da_tela && pendente > 0 && pendente <= tamanho_buffer) {
+        ultimo_da_tela = buffer_tela[pendente - 1];
+    }
+#endif
     terminal::inicio_escrita();
     const bool ok = std::fflush(stdout) == 0;
     const int erro = errno;
@@ -61,7 +76,7 @@ bool descarrega_stdout() {
 // it goes out first, and on a terminal it starts on a fresh line.
 void mensagem(const char* o_que, int erro) {
     descarrega_stdout();
-    terminal::antes_da_mensagem();
+    terminal::antes_da_mensagem(ultimo_da_tela == '\n');
     std::fprintf(stderr, "%s: %s: %s\n", nome_programa, o_que, std::strerror(erro));
     std::fflush(stderr);
 }
@@ -537,6 +552,9 @@ void tela_e_relatorio(std::FILE* relatorio, std::string_view texto) {
             falha_tela(errno);
         }
         na_tela = static_cast<size_t>(escrito);
+        if (na_tela > 0) {
+            ultimo_da_tela = texto[na_tela - 1];
+        }
     }
     // The report gets what the screen got: all of it, or up to the line end
     // where an end signal stopped the screen write.

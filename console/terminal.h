@@ -58,9 +58,10 @@ void fim_escrita();
 long escreve_tela(const char* texto, unsigned long tamanho);
 
 // Before a message that ends the program: the terminal gets back its state,
-// and on a terminal the message starts on a fresh line. Nothing is written
-// to the screen after it.
-void antes_da_mensagem();
+// and on a terminal the message starts on a fresh line (a line break is
+// written unless the screen text ended with one: inicio_de_linha). Nothing
+// is written to the screen after it.
+void antes_da_mensagem(bool inicio_de_linha);
 
 // --- Given by the shared part ------------------------------------------------
 

@@ -169,13 +169,13 @@ void retoma_terminal() {
 
 // The end of the program on a terminal: restored, then a fresh line, so the
 // shell's prompt starts at the left margin. Async-signal-safe.
-void termina_terminal() {
+void termina_terminal(bool inicio_de_linha = false) {
     if (terminado) {
         return;
     }
     terminado = 1;
     devolve_terminal();
-    if (tela_tty && tela_usada) {
+    if (tela_tty && tela_usada && !inicio_de_linha) {
         escreve_tudo("\n", 1);
     }
 }
@@ -518,9 +518,9 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
     return static_cast<long>(feito);
 }
 
-void terminal::antes_da_mensagem() {
+void terminal::antes_da_mensagem(bool inicio_de_linha) {
     console::prepara();
-    termina_terminal();
+    termina_terminal(inicio_de_linha);
 }
 
 void clrscr() {

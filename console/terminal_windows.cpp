@@ -268,7 +268,8 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
     return static_cast<long>(tamanho);
 }
 
-void terminal::antes_da_mensagem() {
+// The console itself tells where its cursor stands.
+void terminal::antes_da_mensagem(bool) {
     console::prepara();
     devolve_console();
 }

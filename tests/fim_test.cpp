@@ -117,9 +117,10 @@ TEST(Fim, AReportFullMidTraceEndsWithItsMessageLastOnTheScreen) {
     teste::SessaoPty pty(TRACEQUEUE, dir.caminho(), disco_cheio());
     ASSERT_TRUE(inicia_trace(pty)) << pty.tela();
     EXPECT_EQ(pty.termina(), 255);
-    // The trace shown, given back, a fresh line, the message; nothing after.
-    const std::string fim = "\r\n" + restauro + mensagem_disco + "\r\n";
-    EXPECT_TRUE(pty.tela().ends_with(fim))
+    // The trace shown up to a line end, the terminal given back, the message
+    // on the next line (no empty one before it), and nothing after it.
+    const std::string fim = "\r\n\x1b[0m\x1b[?25h" + mensagem_disco + "\r\n";
+    EXPECT_TRUE(pty.tela().ends_with(fim) && !pty.tela().ends_with("\r\n" + fim))
         << pty.tela().substr(pty.tela().size() < 300 ? 0 : pty.tela().size() - 300);
     EXPECT_EQ(conta(pty.tela(), mensagem_disco), 1u);
     EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
