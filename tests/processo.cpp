@@ -352,6 +352,46 @@ termios SessaoPty::modo() const {
     return atual;
 }
 
+void SessaoPty::muda_modo(const termios& modo) {
+    tcsetattr(mestre_, TCSANOW, &modo);
+}
+
+long SessaoPty::chamada() const {
+    std::ifstream arquivo("/proc/" + std::to_string(pid_) + "/syscall");
+    std::string primeiro;
+    if (!(arquivo >> primeiro) || primeiro == "running") {
+        return -1;
+    }
+    return std::atol(primeiro.c_str());
+}
+
+bool SessaoPty::espera_chamada(std::initializer_list<long> chamadas, int ms) const {
+    const auto limite = relogio::now() + std::chrono::milliseconds(ms);
+    while (resta_ms(limite) > 0) {
+        if (std::find(chamadas.begin(), chamadas.end(), chamada()) != chamadas.end()) {
+            return true;
+        }
+        usleep(200);
+    }
+    return false;
+}
+
+bool SessaoPty::espera_parada(int ms) const {
+    const auto limite = relogio::now() + std::chrono::milliseconds(ms);
+    while (resta_ms(limite) > 0) {
+        std::ifstream arquivo("/proc/" + std::to_string(pid_) + "/stat");
+        std::string linha;
+        std::getline(arquivo, linha);
+        const size_t fim_do_nome = linha.rfind(')');
+        if (fim_do_nome != std::string::npos && fim_do_nome + 2 < linha.size() &&
+            linha[fim_do_nome + 2] == 'T') {
+            return true;
+        }
+        usleep(200);
+    }
+    return false;
+}
+
 bool mesmo_modo(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;

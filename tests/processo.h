@@ -2,6 +2,7 @@
 // directory of the test's own.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,15 @@ class SessaoPty {
     }
     // The terminal's mode as the program sees it, and as it was at the start.
     termios modo() const;
+    // Sets the terminal's mode from outside, as a shell does when it takes
+    // the terminal back.
+    void muda_modo(const termios& modo);
+    // The system call the program waits in (-1 when it runs or has ended).
+    long chamada() const;
+    // Waits until the program waits in one of these system calls.
+    bool espera_chamada(std::initializer_list<long> chamadas, int ms = 10000) const;
+    // Waits until the program is stopped.
+    bool espera_parada(int ms = 10000) const;
     const termios& modo_inicial() const {
         return modo_inicial_;
     }
