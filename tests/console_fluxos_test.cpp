@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,6 +74,43 @@ TEST(ConsoleStreams, TheReportHoldsSixtyKilobytesBeforeItWrites) {
         return tamanho_de(fileno(relatorio));
     });
     EXPECT_EQ(escrito, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConsoleStreams, AScreenWriteThatFailedOnceIsAFailureEvenIfTheNextSucceeds) {
+    // The screen is a pipe that is full for a moment: a write fails (EAGAIN),
+    // then the reader catches up. The text lost then is a failed screen
+    // write, found at the next flush, which itself succeeds.
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int canal[2];
+        if (pipe(canal) != 0) {
+            _exit(10);
+        }
+        fcntl(canal[1], F_SETFL, O_NONBLOCK);
+        fcntl(canal[0], F_SETFL, O_NONBLOCK);
+        dup2(canal[1], STDOUT_FILENO);
+        const int nulo = open("/dev/null", O_RDWR);
+        dup2(nulo, STDIN_FILENO);
+        dup2(nulo, STDERR_FILENO);
+        char bloco[4096] = {};
+        while (write(canal[1], bloco, sizeof bloco) > 0) {
+        }
+        const std::string texto(70000, 'x');
+        std::fwrite(texto.data(), 1, texto.size(), stdout); // fails: the pipe is full
+        while (read(canal[0], bloco, sizeof bloco) > 0) {
+        }
+        console::getch(); // flushes the screen first
+        _exit(0);
+    }
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 1);
 }
 
 } // namespace

@@ -19,10 +19,10 @@ TEST(ConsoleTerminal, EachKeyIsReadWholeAndNothingIsLeftOver) {
         const char* envio;
         const char* codigo;
     } teclas[] = {
-        {"a", "[97]"},       {"S", "[83]"},        {"\x1b[A", "[0]"}, // arrow up
-        {"x", "[120]"},      {"\x1b", "[27]"},     {"\x1bs", "[0]"},  // Esc; Alt+s
-        {"\xc3\xa7", "[0]"}, {"\x1b[15~", "[0]"},  {"\x1bOP", "[0]"}, // ç; F5; F1
-        {"\r", "[10]"},      {"\x1b[1;5C", "[0]"}, {"n", "[110]"},    // Enter; Ctrl+right
+        {"a", "[97]"},           {"S", "[83]"},        {"\x1b[A", "[0]"}, // arrow up
+        {"x", "[120]"},          {"\x1b", "[27]"},     {"\x1bs", "[0]"},  // Esc; Alt+s
+        {"\xc3\xa7", "[0]"},     {"\x1b[15~", "[0]"},  {"\x1bOP", "[0]"}, // ç; F5; F1
+        {"\r", "[10]"},          {"\x1b[1;5C", "[0]"}, {"n", "[110]"},    // Enter; Ctrl+right
         {"\xe0\xa4\x85", "[0]"}, // a 3-byte character led by 0xE0
         {"q", "[113]"},
     };

@@ -5,8 +5,10 @@
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -159,6 +161,89 @@ TEST(Fim, AContinuationDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
         EXPECT_TRUE(i >= 2 && tela.compare(i - 2, 2, "\r\n") == 0)
             << tela.substr(i < 80 ? 0 : i - 80, 120);
     }
+}
+
+} // namespace
+
+namespace {
+
+struct Programa {
+    const char* nome;
+    const char* caminho;
+    const char* relatorio;
+};
+
+const Programa programas[] = {
+    {"finqueue", FINQUEUE, "fila1.out"},
+    {"tracequeue", TRACEQUEUE, "fila_saida.out"},
+    {"multiqueue", MULTIQUEUE, "fila.out"},
+    {"lossqueue", LOSSQUEUE, "fila2.out"},
+};
+
+TEST(Fim, AReportThatCannotBeCreatedOnATerminalLeavesOnlyItsMessage) {
+    for (const auto& p : programas) {
+        teste::DiretorioTemporario dir;
+        ASSERT_EQ(mkdir(dir.arquivo(p.relatorio).c_str(), 0755), 0);
+        teste::SessaoPty pty(p.caminho, dir.caminho());
+        EXPECT_EQ(pty.termina(), 1) << p.nome;
+        EXPECT_EQ(pty.tela(), std::string(p.nome) + ": nao foi possivel criar " + p.relatorio +
+                                  ": Is a directory\r\n");
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
+    }
+}
+
+// The first child of a process (the program started by a shell).
+pid_t filho_de(pid_t pai) {
+    std::ifstream filhos("/proc/" + std::to_string(pai) + "/task/" + std::to_string(pai) +
+                         "/children");
+    long pid = -1;
+    return filhos >> pid ? static_cast<pid_t>(pid) : -1;
+}
+
+// Waits until the process is stopped.
+bool parado(pid_t pid) {
+    for (int i = 0; i < 50000; ++i) {
+        std::ifstream arquivo("/proc/" + std::to_string(pid) + "/stat");
+        std::string linha;
+        std::getline(arquivo, linha);
+        const size_t fim = linha.rfind(')');
+        if (fim != std::string::npos && fim + 2 < linha.size() && linha[fim + 2] == 'T') {
+            return true;
+        }
+        usleep(200);
+    }
+    return false;
+}
+
+TEST(Fim, ContinuedInTheBackgroundTheProgramStopsForInputNotToChangeTheTerminal) {
+    // Ctrl-Z during the trace, then bg: the trace goes on in the background
+    // and the program stops at the key wait after it, for its input. It
+    // must not try to set the terminal's key mode from the background.
+    teste::DiretorioTemporario dir;
+    teste::Opcoes opcoes{{"PS1=$ ", "ENV=", "TERM=xterm"}, {}, false, "", -1};
+    teste::SessaoPty pty(std::vector<std::string>{"dash", "-i"}, dir.caminho(), opcoes);
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia(std::string(TRACEQUEUE) + "\n");
+    ASSERT_TRUE(inicia_trace(pty)) << pty.tela();
+    pty.envia("\x1a");
+    ASSERT_TRUE(pty.espera("Stopped")) << pty.tela();
+    const pid_t programa = filho_de(pty.pid());
+    ASSERT_GT(programa, 0);
+    pty.envia("bg\n");
+    ASSERT_TRUE(pty.espera("Cliente 32767 ocupara", 30000));
+    ASSERT_TRUE(parado(programa));
+    pty.envia("\n"); // the shell tells of the stop before its next prompt
+    ASSERT_TRUE(pty.espera("Stopped")) << pty.tela();
+    EXPECT_TRUE(pty.espera("(tty input)", 1000)) << pty.tela().substr(pty.tela().size() - 200);
+    pty.envia("fg\n");
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia(" ");
+    ASSERT_TRUE(pty.espera("(n) Nao"));
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia("n");
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia("exit\n");
+    pty.termina();
 }
 
 } // namespace
