@@ -2,6 +2,7 @@
 // mark, huge lines, signals, a dumb terminal, Ctrl-Z under a job-control
 // shell. One table of the programs, so each case runs for all four.
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -226,7 +227,10 @@ TEST(Robustez, AByteOrderMarkAtTheStartIsSkipped) {
 }
 
 TEST(Robustez, AHugeLineIsOneEntryAndCostsNoMemory) {
-    const std::string enorme(32 << 20, '\0'); // 32 MiB without a line break
+    // 32 MiB without a line break; 1 MiB under valgrind, whose run checks
+    // the memory accesses (the memory bound is measured natively).
+    const size_t tamanho = std::getenv("FILAS_VALGRIND") != nullptr ? 1 << 20 : 32 << 20;
+    const std::string enorme(tamanho, '\0');
     for (const auto& p : programas()) {
         std::string esperado;
         const auto comum = referencia(p, esperado);
