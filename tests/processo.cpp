@@ -295,9 +295,14 @@ bool SessaoPty::espera(const std::string& texto, int ms) {
 }
 
 bool SessaoPty::espera_tecla(int ms) {
+    return espera_modo(0, ICANON, ms);
+}
+
+bool SessaoPty::espera_modo(tcflag_t sem_entrada, tcflag_t sem_local, int ms) {
     const auto limite = relogio::now() + std::chrono::milliseconds(ms);
     while (resta_ms(limite) > 0) {
-        if ((modo().c_lflag & ICANON) == 0) {
+        const termios atual = modo();
+        if ((atual.c_iflag & sem_entrada) == 0 && (atual.c_lflag & sem_local) == 0) {
             return true;
         }
         le_mais(5);

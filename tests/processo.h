@@ -75,6 +75,9 @@ class SessaoPty {
     bool espera(const std::string& texto, int ms = 10000);
     // Waits until the terminal is in the non-canonical mode of a key wait.
     bool espera_tecla(int ms = 10000);
+    // Waits until none of these input and local flags is set in the
+    // terminal's mode, reading the program's output meanwhile.
+    bool espera_modo(tcflag_t sem_entrada, tcflag_t sem_local, int ms = 10000);
     void envia(const std::string& texto);
     void sinal(int numero);
     // Waits for the end of the program and reads what is left of its output.
