@@ -44,8 +44,9 @@ build:
 run: build
 	./$(BUILD)/$(PROGRAM)/$(PROGRAM)
 
+# The Wine tests, which a tree may hold after make test-windows, run there.
 test: build
-	cd $(BUILD) && ctest --output-on-failure --parallel $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --parallel $(JOBS) -LE wine
 
 package: build
 	cd $(BUILD) && cpack
@@ -59,17 +60,18 @@ windows:
 	cmake --build $(BUILD_WINDOWS) --parallel $(JOBS)
 
 # The unit tests cross-built and run under Wine, then the programs driven end
-# to end from Linux (a native build in $(BUILD)-wine) beside the Linux ones.
+# to end from Linux (the native build in $(BUILD), with wine_test added)
+# beside the Linux ones.
 test-windows:
 	$(WINDOWS_CMAKE) -DFILAS_TESTS=ON
 	cmake --build $(BUILD_WINDOWS) --parallel $(JOBS)
-	cmake -S . -B $(BUILD)-wine -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DFILAS_WINDOWS_BUILD=$(abspath $(BUILD_WINDOWS)) $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-wine --parallel $(JOBS) --target wine_test
+	cmake --build $(BUILD) --parallel $(JOBS) --target wine_test
 	mkdir -p $(WINEPREFIX)
 	/usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 	cd $(BUILD_WINDOWS) && ctest --output-on-failure --parallel $(JOBS)
-	cd $(BUILD)-wine && ctest --output-on-failure --parallel $(JOBS) -L wine
+	cd $(BUILD) && ctest --output-on-failure --parallel $(JOBS) -L wine
 
 package-windows: windows
 	cd $(BUILD_WINDOWS) && cpack

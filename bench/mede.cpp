@@ -4,8 +4,10 @@
 // memory in KiB, as "cpu_ms peak_kib".
 //
 //   mede REPETICOES DIRETORIO ENTRADA SAIDA comando [argumentos...]
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -27,6 +29,10 @@ int main(int argc, char** argv) {
         const std::string dir = base + "/rep-" + std::to_string(r);
         mkdir(dir.c_str(), 0755);
         const pid_t pid = fork();
+        if (pid < 0) {
+            std::fprintf(stderr, "mede: fork falhou: %s\n", std::strerror(errno));
+            return 1;
+        }
         if (pid == 0) {
             const int entrada = open(argv[3], O_RDONLY);
             const int saida = open(argv[4], O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -40,7 +46,10 @@ int main(int argc, char** argv) {
         }
         int estado = 0;
         rusage uso{};
-        wait4(pid, &estado, 0, &uso);
+        if (wait4(pid, &estado, 0, &uso) != pid) {
+            std::fprintf(stderr, "mede: wait4 falhou: %s\n", std::strerror(errno));
+            return 1;
+        }
         if (!WIFEXITED(estado) || WEXITSTATUS(estado) >= 126) {
             std::fprintf(stderr, "mede: %s falhou\n", argv[5]);
             return 1;

@@ -15,6 +15,10 @@
 #include <string>
 #include <type_traits>
 
+#ifndef _WIN32
+#include <stdio_ext.h>
+#endif
+
 namespace console {
 
 namespace {
@@ -23,9 +27,22 @@ namespace {
 // are flushed before every read.
 constexpr size_t tamanho_buffer = 1 << 16;
 
+// The buffers themselves: without one, the C library keeps its own size
+// (1024 bytes on a terminal, 4096 for a file) whatever size is asked.
+char buffer_tela[tamanho_buffer];
+char buffer_relatorio[tamanho_buffer];
+
 // Standard output is fully buffered, also on a terminal, from the start.
 [[maybe_unused]] const bool buffer_da_tela =
-    std::setvbuf(stdout, nullptr, _IOFBF, tamanho_buffer) == 0;
+    std::setvbuf(stdout, buffer_tela, _IOFBF, tamanho_buffer) == 0;
+
+// The last byte written to the screen, so that a message can start on a
+// fresh line without an empty one before it.
+char ultimo_da_tela = '\n';
+
+// A screen text this long goes straight to the screen, past the stream, so
+// that an end signal during the write ends it at a line end.
+constexpr size_t escrita_direta = 4096;
 
 // Significant digits that the number reader keeps. A double needs at most
 // 767 to be rounded right; every later digit only tells whether the number
@@ -39,7 +56,28 @@ std::FILE* relatorio_aberto = nullptr;
 
 // --- Ends ------------------------------------------------------------------
 
+// The screen text already written, through the stream's buffer (which holds
+// the text still to go from its start).
+bool descarrega_stdout() {
+#ifndef _WIN32
+    const size_t pendente = __fpending(stdout);
+    if (buffer_da_tela && pendente > 0 && pendente <= tamanho_buffer) {
+        ultimo_da_tela = buffer_tela[pendente - 1];
+    }
+#endif
+    terminal::inicio_escrita();
+    const bool ok = std::fflush(stdout) == 0;
+    const int erro = errno;
+    terminal::fim_escrita();
+    errno = erro;
+    return ok;
+}
+
+// A message that ends the program comes last: the screen text written before
+// it goes out first, and on a terminal it starts on a fresh line.
 void mensagem(const char* o_que, int erro) {
+    descarrega_stdout();
+    terminal::antes_da_mensagem(ultimo_da_tela == '\n');
     std::fprintf(stderr, "%s: %s: %s\n", nome_programa, o_que, std::strerror(erro));
     std::fflush(stderr);
 }
@@ -108,9 +146,21 @@ void confere_relatorio() {
 
 void confere_tela() {
     errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    if (!descarrega_stdout() || std::ferror(stdout) != 0) {
         falha_tela(errno);
     }
+}
+
+// An end signal that has come ends the program here, between two lines:
+// the report and the screen keep everything written so far.
+void termina_se_pedido() {
+    const int sinal = terminal::sinal_pendente();
+    if (sinal == 0) {
+        return;
+    }
+    confere_relatorio();
+    descarrega_stdout();
+    terminal::termina_por_sinal(sinal);
 }
 
 // Everything written so far reaches the report and the screen before the
@@ -136,7 +186,9 @@ int le_byte() {
         return pendentes[i_pendente++];
     }
     for (;;) {
+        terminal::inicio_leitura();
         const int ch = std::getc(stdin);
+        terminal::fim_leitura();
         if (ch == EOF && std::ferror(stdin) && errno == EINTR) {
             std::clearerr(stdin);
             continue;
@@ -153,7 +205,9 @@ int le_byte() {
         n_pendentes = 1;
         i_pendente = 0;
         while (n_pendentes < 3) {
+            terminal::inicio_leitura();
             const int seguinte = std::getc(stdin);
+            terminal::fim_leitura();
             if (seguinte == EOF) {
                 break;
             }
@@ -449,9 +503,20 @@ void terminal::descarrega_tela() {
 int getch() {
     descarrega();
     if (terminal::teclado()) {
-        return terminal::tecla();
+        terminal::inicio_leitura();
+        const int tecla = terminal::tecla();
+        terminal::fim_leitura();
+        return tecla;
     }
     return primeiro_da_linha();
+}
+
+bool fim_pedido() {
+    return terminal::sinal_pendente() != 0;
+}
+
+void ponto_seguro() {
+    termina_se_pedido();
 }
 
 char pergunta(const char* texto) {
@@ -475,15 +540,31 @@ bool converte(std::string_view linha, double& alvo) {
 
 void tela_e_relatorio(std::FILE* relatorio, std::string_view texto) {
     terminal::usa_tela();
+    size_t na_tela = texto.size();
     errno = 0;
-    if (std::fwrite(texto.data(), 1, texto.size(), stdout) != texto.size()) {
-        falha_tela(errno);
+    if (texto.size() < escrita_direta) {
+        if (std::fwrite(texto.data(), 1, texto.size(), stdout) != texto.size()) {
+            falha_tela(errno);
+        }
+    } else {
+        confere_tela();
+        const long escrito = terminal::escreve_tela(texto.data(), texto.size());
+        if (escrito < 0) {
+            falha_tela(errno);
+        }
+        na_tela = static_cast<size_t>(escrito);
+        if (na_tela > 0) {
+            ultimo_da_tela = texto[na_tela - 1];
+        }
     }
+    // The report gets what the screen got: all of it, or up to the line end
+    // where an end signal stopped the screen write.
     errno = 0;
-    if (std::fwrite(texto.data(), 1, texto.size(), relatorio) != texto.size() &&
+    if (std::fwrite(texto.data(), 1, na_tela, relatorio) != na_tela &&
         relatorio == relatorio_aberto) {
         falha_relatorio(errno);
     }
+    termina_se_pedido();
 }
 
 void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...) {
@@ -515,7 +596,7 @@ std::FILE* cria_relatorio(const char* programa, const char* nome) {
         mensagem((std::string("nao foi possivel criar ") + nome).c_str(), erro);
         return nullptr;
     }
-    std::setvbuf(relatorio, nullptr, _IOFBF, tamanho_buffer);
+    std::setvbuf(relatorio, buffer_relatorio, _IOFBF, tamanho_buffer);
     relatorio_aberto = relatorio;
     return relatorio;
 }

@@ -53,6 +53,14 @@ void _setcursortype(int tipo);
 // input: the line's first character, '\n' for an empty line, -1 at end of input.
 int getch();
 
+// An end signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT; Ctrl-C or Ctrl-Break on
+// Windows) is taken between two lines: the screen and the report keep every
+// line written before it, and no line is cut. Every screen-and-report write
+// and every read is such a point; a long computation calls ponto_seguro
+// between its lines. fim_pedido tells whether such a signal waits.
+bool fim_pedido();
+void ponto_seguro();
+
 // Drops the input already typed on a terminal; nothing otherwise.
 void descarta_entrada();
 

@@ -30,6 +30,40 @@ void usa_tela();
 // pipe whose reader has gone (as "| head"): then the program ends quietly.
 bool tela_fechada(int erro);
 
+// An end signal (Ctrl-C, Ctrl-Break, SIGTERM, SIGHUP, SIGQUIT) is taken at a
+// safe point: its handler records it, and the shared part ends the program
+// after the line being written. The signal recorded, or 0 when none came.
+int sinal_pendente();
+
+// Gives the terminal back and ends the program by the recorded signal, with
+// the status that signal gives.
+[[noreturn]] void termina_por_sinal(int sinal);
+
+// Around every read: while the program waits for input (everything written
+// has gone out then), an end signal ends it at once; one recorded before the
+// wait ends it as the wait begins.
+void inicio_leitura();
+void fim_leitura();
+
+// Around every write to the screen's descriptor: what a continuation after a
+// stop puts back on the screen (colours, hidden cursor), and a stop typed
+// meanwhile, wait for the end of the write, so that no control sequence
+// lands inside another.
+void inicio_escrita();
+void fim_escrita();
+
+// Writes the text to the screen, past the screen stream (whose text must
+// have been flushed). Returns the bytes written, or -1 with errno on a
+// failure: all of them, or, when an end signal comes during the write, those
+// up to the end of the line being written.
+long escreve_tela(const char* texto, unsigned long tamanho);
+
+// Before a message that ends the program: the terminal gets back its state,
+// and on a terminal the message starts on a fresh line (a line break is
+// written unless the screen text ended with one: inicio_de_linha). Nothing
+// is written to the screen after it.
+void antes_da_mensagem(bool inicio_de_linha);
+
 // --- Given by the shared part ------------------------------------------------
 
 // Flushes the screen stream; a failed write ends the program as every failed

@@ -1,8 +1,12 @@
 // The console backend of a build without a terminal (WebAssembly under node):
 // standard input and output are pipes or files, as for the POSIX backend when
 // they are not a terminal. Keys are lines, no control sequence is written and
-// there is no terminal mode to give back.
+// there is no terminal mode to give back. Node delivers no signal to the
+// program: Ctrl-C ends node itself, so no end signal is ever recorded.
 #include <cerrno>
+#include <cstdlib>
+
+#include <unistd.h>
 
 #include "console.h"
 #include "terminal.h"
@@ -24,6 +28,39 @@ void terminal::usa_tela() {}
 bool terminal::tela_fechada(int erro) {
     return erro == EPIPE;
 }
+
+int terminal::sinal_pendente() {
+    return 0;
+}
+
+void terminal::termina_por_sinal(int sinal) {
+    std::_Exit(128 + sinal);
+}
+
+void terminal::inicio_leitura() {}
+
+void terminal::fim_leitura() {}
+
+void terminal::inicio_escrita() {}
+
+void terminal::fim_escrita() {}
+
+long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
+    unsigned long feito = 0;
+    while (feito < tamanho) {
+        const ssize_t escrito = write(STDOUT_FILENO, texto + feito, tamanho - feito);
+        if (escrito < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        feito += static_cast<unsigned long>(escrito);
+    }
+    return static_cast<long>(feito);
+}
+
+void terminal::antes_da_mensagem(bool) {}
 
 void clrscr() {}
 

@@ -9,6 +9,7 @@
 #include "console.h"
 #include "terminal.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -57,6 +58,15 @@ int codigo_frente = 39; // the colours of the last clrscr
 int codigo_fundo = 49;
 bool houve_clrscr = false;
 volatile std::sig_atomic_t tela_usada = 0; // the program has written its screen
+volatile std::sig_atomic_t terminado = 0;  // the terminal has been given back at the end
+
+// An end signal waits for a safe point, unless the program waits for input.
+volatile std::sig_atomic_t sinal_recebido = 0;
+volatile std::sig_atomic_t lendo = 0;
+// A write to the screen is in progress; what a continuation puts back on the
+// screen waits for its end.
+volatile std::sig_atomic_t escrevendo = 0;
+volatile std::sig_atomic_t retoma_pendente = 0;
 
 // What to write to put the screen back after a stop: the colours of the last
 // clrscr and the hidden cursor. Two buffers, so that a handler never reads
@@ -94,6 +104,8 @@ void captura_modo() {
         modo_tecla.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         modo_tecla.c_cc[VMIN] = 1;
         modo_tecla.c_cc[VTIME] = 0;
+        // The two modes are complete before a handler can see the flag.
+        std::atomic_signal_fence(std::memory_order_release);
         modo_conhecido = 1;
     }
 }
@@ -107,6 +119,7 @@ void aplica_modo() {
     }
     captura_modo();
     if (modo_conhecido) {
+        std::atomic_signal_fence(std::memory_order_acquire);
         modo_alterado = quer_tecla;
         tcsetattr(STDIN_FILENO, TCSANOW, quer_tecla ? &modo_tecla : &modo_original);
     }
@@ -123,8 +136,19 @@ void devolve_terminal() {
     }
 }
 
+// The colours of the last clrscr and the hidden cursor, on the screen again.
+// Async-signal-safe.
+void reescreve_estado() {
+    if (tela_alterada) {
+        const int i = estado_atual;
+        std::atomic_signal_fence(std::memory_order_acquire);
+        escreve_tudo(estado_tela[i], static_cast<size_t>(tamanho_estado[i]));
+    }
+}
+
 // Puts back what the program had before a stop, when it runs in the
-// foreground again. Async-signal-safe.
+// foreground again; the screen's part waits for the end of a screen write in
+// progress. Async-signal-safe.
 void retoma_terminal() {
     const int fd = entrada_terminal ? STDIN_FILENO : STDOUT_FILENO;
     if (!entrada_terminal && !tela_tty) {
@@ -136,17 +160,22 @@ void retoma_terminal() {
     if (entrada_terminal) {
         aplica_modo();
     }
-    if (tela_alterada) {
-        const int i = estado_atual;
-        escreve_tudo(estado_tela[i], static_cast<size_t>(tamanho_estado[i]));
+    if (escrevendo) {
+        retoma_pendente = 1;
+        return;
     }
+    reescreve_estado();
 }
 
 // The end of the program on a terminal: restored, then a fresh line, so the
 // shell's prompt starts at the left margin. Async-signal-safe.
-void termina_terminal() {
+void termina_terminal(bool inicio_de_linha = false) {
+    if (terminado) {
+        return;
+    }
+    terminado = 1;
     devolve_terminal();
-    if (tela_tty && tela_usada) {
+    if (tela_tty && tela_usada && !inicio_de_linha) {
         escreve_tudo("\n", 1);
     }
 }
@@ -157,7 +186,16 @@ void restaura_no_fim() {
     termina_terminal();
 }
 
+// An end signal: recorded, and taken at the next safe point (after the line
+// being written), where the screen and the report get everything written
+// so far. During a read everything has gone out already, so the program
+// ends at once; so does a second end signal that comes before the first
+// has been taken.
 extern "C" void trata_fim(int sinal) {
+    if (!lendo && sinal_recebido == 0) {
+        sinal_recebido = sinal;
+        return;
+    }
     termina_terminal();
     std::signal(sinal, SIG_DFL);
     std::raise(sinal);
@@ -206,6 +244,8 @@ void atualiza_estado() {
         tamanho += static_cast<int>(sizeof oculta_cursor - 1);
     }
     tamanho_estado[livre] = tamanho;
+    // The new text is complete before a handler can choose it.
+    std::atomic_signal_fence(std::memory_order_release);
     estado_atual = livre;
 }
 
@@ -395,6 +435,92 @@ void terminal::usa_tela() {
 
 bool terminal::tela_fechada(int erro) {
     return erro == EPIPE;
+}
+
+int terminal::sinal_pendente() {
+    return sinal_recebido;
+}
+
+void terminal::termina_por_sinal(int sinal) {
+    termina_terminal();
+    std::signal(sinal, SIG_DFL);
+    sigset_t mascara;
+    sigemptyset(&mascara);
+    sigaddset(&mascara, sinal);
+    sigprocmask(SIG_UNBLOCK, &mascara, nullptr);
+    std::raise(sinal);
+    std::_Exit(128 + sinal); // not reached: the signal ends the program
+}
+
+void terminal::inicio_leitura() {
+    lendo = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (sinal_recebido != 0) {
+        terminal::termina_por_sinal(sinal_recebido);
+    }
+}
+
+void terminal::fim_leitura() {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    lendo = 0;
+}
+
+void terminal::inicio_escrita() {
+    escrevendo = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void terminal::fim_escrita() {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    escrevendo = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (retoma_pendente) {
+        const int erro = errno;
+        retoma_pendente = 0;
+        if (em_primeiro_plano(STDOUT_FILENO)) {
+            reescreve_estado();
+        }
+        errno = erro;
+    }
+}
+
+long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
+    terminal::inicio_escrita();
+    unsigned long feito = 0;
+    unsigned long ate = tamanho;
+    bool encurtado = false;
+    while (feito < ate) {
+        const ssize_t escrito = write(STDOUT_FILENO, texto + feito, ate - feito);
+        if (escrito < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int erro = errno;
+            terminal::fim_escrita();
+            errno = erro;
+            return -1;
+        }
+        feito += static_cast<unsigned long>(escrito);
+        if (sinal_recebido != 0 && !encurtado && feito < tamanho) {
+            // Only the line being written is finished.
+            encurtado = true;
+            if (feito > 0 && texto[feito - 1] == '\n') {
+                ate = feito;
+            } else {
+                const void* fim = std::memchr(texto + feito, '\n', tamanho - feito);
+                ate = fim == nullptr
+                          ? tamanho
+                          : static_cast<unsigned long>(static_cast<const char*>(fim) - texto + 1);
+            }
+        }
+    }
+    terminal::fim_escrita();
+    return static_cast<long>(feito);
+}
+
+void terminal::antes_da_mensagem(bool inicio_de_linha) {
+    console::prepara();
+    termina_terminal(inicio_de_linha);
 }
 
 void clrscr() {

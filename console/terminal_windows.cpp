@@ -17,6 +17,7 @@
 #include "terminal.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,6 +44,8 @@ volatile LONG cores_alteradas = 0; // clrscr has set the colours
 volatile LONG cursor_alterado = 0; // the cursor has been hidden or shown
 volatile LONG tela_usada = 0;      // the program has written its screen
 volatile LONG terminado = 0;       // the console has been given back
+volatile LONG sinal_recebido = 0;  // Ctrl-C or Ctrl-Break waits for a safe point
+volatile LONG lendo = 0;           // the main thread waits for input
 
 int frente = -1; // -1: the console's own colour
 int fundo = -1;
@@ -95,17 +98,29 @@ void restaura_no_fim() {
     devolve_console();
 }
 
-// Ctrl-C and Ctrl-Break: the console is given back and the program ends at
-// once with the status that Windows gives an interrupted program (what is
-// still buffered for the screen is dropped, as a signal drops it elsewhere;
-// the report was written out before the program waited). The window closed,
-// logoff and shutdown: the console is given back, then the system ends the
-// program.
-BOOL WINAPI trata_controle(DWORD evento) {
+[[noreturn]] void termina_interrompido() {
     devolve_console();
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+// Ctrl-C and Ctrl-Break: recorded, and taken by the program at its next
+// safe point (after the line being written), where the screen and the report
+// get everything written so far; the console is then given back and the
+// program ends with the status that Windows gives an interrupted program.
+// While the program waits for input (everything has gone out then), and at
+// a second Ctrl-C before the first is taken, it ends at once. The window
+// closed, logoff and shutdown: the console is given back, then the system
+// ends the program.
+BOOL WINAPI trata_controle(DWORD evento) {
     if (evento == CTRL_C_EVENT || evento == CTRL_BREAK_EVENT) {
-        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+        if (InterlockedExchange(&sinal_recebido, 1) == 0 &&
+            InterlockedCompareExchange(&lendo, 0, 0) == 0) {
+            return TRUE;
+        }
+        termina_interrompido();
     }
+    devolve_console();
     return FALSE;
 }
 
@@ -221,6 +236,44 @@ void terminal::usa_tela() {
 // A pipe whose reader has closed fails a write with "the pipe is being
 // closed" (Wine: "no process is on the other end of the pipe") or "the pipe
 // has been ended", which the C library takes for EINVAL, not EPIPE.
+int terminal::sinal_pendente() {
+    return InterlockedCompareExchange(&sinal_recebido, 0, 0) != 0 ? SIGINT : 0;
+}
+
+void terminal::termina_por_sinal(int) {
+    termina_interrompido();
+}
+
+void terminal::inicio_leitura() {
+    InterlockedExchange(&lendo, 1);
+    if (InterlockedCompareExchange(&sinal_recebido, 0, 0) != 0) {
+        termina_interrompido();
+    }
+}
+
+void terminal::fim_leitura() {
+    InterlockedExchange(&lendo, 0);
+}
+
+// The control handler runs in a thread of its own and writes nothing to the
+// screen, so a write needs no guard.
+void terminal::inicio_escrita() {}
+
+void terminal::fim_escrita() {}
+
+long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
+    if (std::fwrite(texto, 1, tamanho, stdout) != tamanho) {
+        return -1;
+    }
+    return static_cast<long>(tamanho);
+}
+
+// The console itself tells where its cursor stands.
+void terminal::antes_da_mensagem(bool) {
+    console::prepara();
+    devolve_console();
+}
+
 bool terminal::tela_fechada(int erro) {
     const DWORD sistema = GetLastError();
     return erro == EPIPE || sistema == ERROR_NO_DATA || sistema == ERROR_PIPE_NOT_CONNECTED ||

@@ -64,7 +64,8 @@ bool confere(long double valor, long double exato) {
         exato::absoluto(v) < real(1e12) ? exato::inteiro_proximo(v * milhao) / milhao : v;
     // tolerancia is the nearest value of the format to 1e-6 wherever long
     // double holds it (the x87 literal; binary128's, rounded once more).
-    return exato::absoluto(impresso - x) <= real(tolerancia) * std::max(real(1), exato::absoluto(x));
+    return exato::absoluto(impresso - x) <=
+           real(tolerancia) * std::max(real(1), exato::absoluto(x));
 }
 
 long double escolhe(long double formula, long double exato, long double minimo,

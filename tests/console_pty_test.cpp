@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include "processo.h"
 
@@ -18,10 +19,11 @@ TEST(ConsoleTerminal, EachKeyIsReadWholeAndNothingIsLeftOver) {
         const char* envio;
         const char* codigo;
     } teclas[] = {
-        {"a", "[97]"},       {"S", "[83]"},        {"\x1b[A", "[0]"}, // arrow up
-        {"x", "[120]"},      {"\x1b", "[27]"},     {"\x1bs", "[0]"},  // Esc; Alt+s
-        {"\xc3\xa7", "[0]"}, {"\x1b[15~", "[0]"},  {"\x1bOP", "[0]"}, // ç; F5; F1
-        {"\r", "[10]"},      {"\x1b[1;5C", "[0]"}, {"n", "[110]"},    // Enter; Ctrl+right
+        {"a", "[97]"},           {"S", "[83]"},        {"\x1b[A", "[0]"}, // arrow up
+        {"x", "[120]"},          {"\x1b", "[27]"},     {"\x1bs", "[0]"},  // Esc; Alt+s
+        {"\xc3\xa7", "[0]"},     {"\x1b[15~", "[0]"},  {"\x1bOP", "[0]"}, // ç; F5; F1
+        {"\r", "[10]"},          {"\x1b[1;5C", "[0]"}, {"n", "[110]"},    // Enter; Ctrl+right
+        {"\xe0\xa4\x85", "[0]"}, // a 3-byte character led by 0xE0
         {"q", "[113]"},
     };
     std::string codigos;
@@ -131,6 +133,68 @@ TEST(ConsolePipes, AVeryLongLineIsOneEntry) {
     // 12999...9 is beyond the float range: the value stays -1, and the next
     // line is not read as a second entry.
     EXPECT_EQ(r.tela, "tecla? [113]\nnumero? [-1]\n");
+}
+
+} // namespace
+
+namespace {
+
+// The system calls of a wait for the rest of a key.
+const std::initializer_list<long> esperas = {
+#ifdef SYS_poll
+    SYS_poll,
+#endif
+    SYS_ppoll};
+
+TEST(ConsoleTerminal, AnEscapeSequenceSplitAcrossTwoReadsIsOneKey) {
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(TECLA_PROVA, dir.caminho());
+    ASSERT_TRUE(pty.espera("tecla? "));
+    ASSERT_TRUE(pty.espera_tecla());
+    // Esc alone first, as a slow link delivers it; the rest follows while
+    // the program waits for it.
+    pty.envia("\x1b");
+    ASSERT_TRUE(pty.espera_chamada(esperas)) << pty.chamada();
+    pty.envia("[A");
+    ASSERT_TRUE(pty.espera("tecla? "));
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia("q");
+    ASSERT_TRUE(pty.espera("numero? "));
+    pty.envia("1\n");
+    EXPECT_EQ(pty.termina(), 0);
+    EXPECT_NE(pty.tela().find("tecla? [0]\r\ntecla? [113]\r\n"), std::string::npos) << pty.tela();
+}
+
+TEST(ConsoleTerminal, AStopThatDoesNotStopGivesTheKeyModeBack) {
+    // The program leads a process group with no shell to continue it, so the
+    // system does not stop it: it must take its key mode back at once.
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(TECLA_PROVA, dir.caminho());
+    ASSERT_TRUE(pty.espera("tecla? "));
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.sinal(SIGTSTP);
+    ASSERT_TRUE(pty.espera("\x1b[0m\x1b[?25h")); // given back for the stop
+    ASSERT_TRUE(pty.espera("\x1b[?25l"));        // and taken again
+    ASSERT_TRUE(pty.espera_tecla(2000));
+    pty.envia("a");
+    EXPECT_TRUE(pty.espera("[97]", 2000)) << pty.tela();
+}
+
+TEST(ConsoleTerminal, AContinuationAfterAStopFromOutsideTakesTheKeyModeBack) {
+    // Stopped by another process (kill -STOP, a debugger), which puts the
+    // terminal's own mode back, then continued.
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(TECLA_PROVA, dir.caminho());
+    ASSERT_TRUE(pty.espera("tecla? "));
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.sinal(SIGSTOP);
+    ASSERT_TRUE(pty.espera_parada());
+    pty.muda_modo(pty.modo_inicial());
+    pty.sinal(SIGCONT);
+    ASSERT_TRUE(pty.espera_tecla(2000));
+    EXPECT_TRUE(pty.espera("\x1b[?25l", 2000)); // the hidden cursor again
+    pty.envia("a");
+    EXPECT_TRUE(pty.espera("[97]", 2000)) << pty.tela();
 }
 
 } // namespace

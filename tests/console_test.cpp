@@ -38,6 +38,7 @@ TEST(NumberReader, ShortConversion) {
         {"- 5", std::nullopt},
         {"+-5", std::nullopt},
         {"0x10", std::nullopt},
+        {"00x5", 0}, // two zeros, then a letter: no hexadecimal form
         {".5", std::nullopt},
         {"", std::nullopt},
     };
@@ -105,6 +106,8 @@ TEST(NumberReader, FloatConversion) {
         {"NAN", std::nullopt},
         {"0x1p3", std::nullopt},
         {"0X10", std::nullopt},
+        {"00x5", 0.0f},
+        {"0.0x5", 0.0f},
         {"abc", std::nullopt},
         {".", std::nullopt},
         {"-", std::nullopt},

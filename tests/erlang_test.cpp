@@ -101,4 +101,14 @@ TEST(Erlang, CheckReadsThePrintedValue) {
     }
 }
 
+TEST(Erlang, ATextbookValueOnItsBoundIsKept) {
+    // Both print 0.500000 and 1.000000: the textbook value stands, also
+    // exactly on the lower or the upper bound.
+    EXPECT_EQ(erlang::escolhe(0.5L, 0.5000001L, 0.5L, 1), 0.5L);
+    EXPECT_EQ(erlang::escolhe(1, 0.9999999L, 0, 1), 1.0L);
+    // Beyond a bound, the exact value.
+    EXPECT_EQ(erlang::escolhe(1.0000001L, 0.9999999L, 0, 1), 0.9999999L);
+    EXPECT_EQ(erlang::escolhe(0.4999999L, 0.5000001L, 0.5L, 1), 0.5000001L);
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 namespace teste {
 
@@ -44,6 +45,11 @@ int resta_ms(relogio::time_point limite) {
     std::signal(SIGPIPE, SIG_DFL); // as a shell starts a program
     const rlimit sem_core{0, 0};
     setrlimit(RLIMIT_CORE, &sem_core);
+    if (opcoes.limite_arquivo >= 0) {
+        const auto limite = static_cast<rlim_t>(opcoes.limite_arquivo);
+        const rlimit arquivo{limite, limite};
+        setrlimit(RLIMIT_FSIZE, &arquivo);
+    }
     std::vector<char*> argv;
     for (const auto& parte : comando) {
         argv.push_back(const_cast<char*>(parte.c_str()));
@@ -117,7 +123,7 @@ Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
         close(exec[0]);
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
+        dup2(opcoes.erro_na_tela ? out[1] : err[1], STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
             close(fd);
         }
@@ -227,14 +233,26 @@ SessaoPty::SessaoPty(const std::vector<std::string>& comando, const std::string&
     winsize tamanho{};
     tamanho.ws_row = 25;
     tamanho.ws_col = 80;
-    pid_ = forkpty(&mestre_, nullptr, nullptr, &tamanho);
+    // The terminal's mode is taken before the program starts: once it runs,
+    // it may already have switched the terminal to its key mode.
+    int escravo = -1;
+    if (openpty(&mestre_, &escravo, nullptr, nullptr, &tamanho) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    tcgetattr(escravo, &modo_inicial_);
+    pid_ = fork();
     if (pid_ < 0) {
-        throw std::runtime_error("forkpty failed");
+        close(escravo);
+        throw std::runtime_error("fork failed");
     }
     if (pid_ == 0) {
+        close(mestre_);
+        if (login_tty(escravo) != 0) {
+            _exit(126);
+        }
         executa(comando, diretorio, opcoes);
     }
-    tcgetattr(mestre_, &modo_inicial_);
+    close(escravo);
 }
 
 SessaoPty::~SessaoPty() {
@@ -277,9 +295,14 @@ bool SessaoPty::espera(const std::string& texto, int ms) {
 }
 
 bool SessaoPty::espera_tecla(int ms) {
+    return espera_modo(0, ICANON, ms);
+}
+
+bool SessaoPty::espera_modo(tcflag_t sem_entrada, tcflag_t sem_local, int ms) {
     const auto limite = relogio::now() + std::chrono::milliseconds(ms);
     while (resta_ms(limite) > 0) {
-        if ((modo().c_lflag & ICANON) == 0) {
+        const termios atual = modo();
+        if ((atual.c_iflag & sem_entrada) == 0 && (atual.c_lflag & sem_local) == 0) {
             return true;
         }
         le_mais(5);
@@ -332,6 +355,46 @@ termios SessaoPty::modo() const {
     termios atual{};
     tcgetattr(mestre_, &atual);
     return atual;
+}
+
+void SessaoPty::muda_modo(const termios& modo) {
+    tcsetattr(mestre_, TCSANOW, &modo);
+}
+
+long SessaoPty::chamada() const {
+    std::ifstream arquivo("/proc/" + std::to_string(pid_) + "/syscall");
+    std::string primeiro;
+    if (!(arquivo >> primeiro) || primeiro == "running") {
+        return -1;
+    }
+    return std::atol(primeiro.c_str());
+}
+
+bool SessaoPty::espera_chamada(std::initializer_list<long> chamadas, int ms) const {
+    const auto limite = relogio::now() + std::chrono::milliseconds(ms);
+    while (resta_ms(limite) > 0) {
+        if (std::find(chamadas.begin(), chamadas.end(), chamada()) != chamadas.end()) {
+            return true;
+        }
+        usleep(200);
+    }
+    return false;
+}
+
+bool SessaoPty::espera_parada(int ms) const {
+    const auto limite = relogio::now() + std::chrono::milliseconds(ms);
+    while (resta_ms(limite) > 0) {
+        std::ifstream arquivo("/proc/" + std::to_string(pid_) + "/stat");
+        std::string linha;
+        std::getline(arquivo, linha);
+        const size_t fim_do_nome = linha.rfind(')');
+        if (fim_do_nome != std::string::npos && fim_do_nome + 2 < linha.size() &&
+            linha[fim_do_nome + 2] == 'T') {
+            return true;
+        }
+        usleep(200);
+    }
+    return false;
 }
 
 bool mesmo_modo(const termios& a, const termios& b) {

@@ -2,6 +2,7 @@
 // directory of the test's own.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct Opcoes {
     bool sem_saida = false;            // standard output closed
     std::string saida;                 // standard output to this file, not a pipe
     long long le_ate = -1;             // the screen pipe is closed after these bytes
+    bool erro_na_tela = false;         // standard error into the screen pipe, as 2>&1
+    long long limite_arquivo = -1;     // the largest file it may write (RLIMIT_FSIZE)
 };
 
 // Runs the program with the given standard input (closed after it), standard
@@ -72,6 +75,9 @@ class SessaoPty {
     bool espera(const std::string& texto, int ms = 10000);
     // Waits until the terminal is in the non-canonical mode of a key wait.
     bool espera_tecla(int ms = 10000);
+    // Waits until none of these input and local flags is set in the
+    // terminal's mode, reading the program's output meanwhile.
+    bool espera_modo(tcflag_t sem_entrada, tcflag_t sem_local, int ms = 10000);
     void envia(const std::string& texto);
     void sinal(int numero);
     // Waits for the end of the program and reads what is left of its output.
@@ -83,8 +89,20 @@ class SessaoPty {
     const std::string& tela() const {
         return tela_;
     }
+    pid_t pid() const {
+        return pid_;
+    }
     // The terminal's mode as the program sees it, and as it was at the start.
     termios modo() const;
+    // Sets the terminal's mode from outside, as a shell does when it takes
+    // the terminal back.
+    void muda_modo(const termios& modo);
+    // The system call the program waits in (-1 when it runs or has ended).
+    long chamada() const;
+    // Waits until the program waits in one of these system calls.
+    bool espera_chamada(std::initializer_list<long> chamadas, int ms = 10000) const;
+    // Waits until the program is stopped.
+    bool espera_parada(int ms = 10000) const;
     const termios& modo_inicial() const {
         return modo_inicial_;
     }

@@ -2,6 +2,7 @@
 // mark, huge lines, signals, a dumb terminal, Ctrl-Z under a job-control
 // shell. One table of the programs, so each case runs for all four.
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,24 @@ TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {
         // The first flush, before the first entry is read, finds the failure.
         EXPECT_TRUE(r.tela.ends_with(p.primeiro_prompt)) << p.nome << ": " << r.tela;
         EXPECT_EQ(conta(r.tela, p.primeiro_prompt), 1u) << p.nome;
+        // With both streams in one (2>&1) the message comes after the
+        // screen text, last.
+        teste::DiretorioTemporario junto;
+        ASSERT_EQ(symlink("/dev/full", junto.arquivo(p.relatorio).c_str()), 0);
+        teste::Opcoes opcoes;
+        opcoes.erro_na_tela = true;
+        const auto j = teste::roda_com_pipes(p.caminho, p.entrada, junto.caminho(), opcoes);
+        EXPECT_EQ(j.tela, r.tela + r.erro) << p.nome;
     }
+}
+
+// A text as a terminal shows it: every line break as CR LF.
+std::string com_cr(const std::string& texto) {
+    std::string tela;
+    for (char ch : texto) {
+        tela += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    }
+    return tela;
 }
 
 TEST(Robustez, AFailingReportOnATerminalEndsBeforeTheFirstEntry) {
@@ -116,11 +134,12 @@ TEST(Robustez, AFailingReportOnATerminalEndsBeforeTheFirstEntry) {
         ASSERT_EQ(symlink("/dev/full", dir.arquivo(p.relatorio).c_str()), 0);
         teste::SessaoPty pty(p.caminho, dir.caminho());
         EXPECT_EQ(pty.termina(), 255) << p.nome;
-        EXPECT_NE(pty.tela().find(std::string(p.nome) + ": erro ao gravar " + p.relatorio +
-                                  ": No space left on device\r\n"),
-                  std::string::npos)
+        // The prompt already written, the terminal given back, then the
+        // message on a line of its own, and nothing after it.
+        EXPECT_TRUE(pty.tela().ends_with(com_cr(p.primeiro_prompt) + restauro + p.nome +
+                                         ": erro ao gravar " + p.relatorio +
+                                         ": No space left on device\r\n"))
             << p.nome << ": " << pty.tela();
-        EXPECT_TRUE(pty.tela().ends_with(restauro)) << p.nome;
         EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
     }
 }
@@ -208,7 +227,10 @@ TEST(Robustez, AByteOrderMarkAtTheStartIsSkipped) {
 }
 
 TEST(Robustez, AHugeLineIsOneEntryAndCostsNoMemory) {
-    const std::string enorme(32 << 20, '\0'); // 32 MiB without a line break
+    // 32 MiB without a line break; 1 MiB under valgrind, whose run checks
+    // the memory accesses (the memory bound is measured natively).
+    const size_t tamanho = std::getenv("FILAS_VALGRIND") != nullptr ? 1 << 20 : 32 << 20;
+    const std::string enorme(tamanho, '\0');
     for (const auto& p : programas()) {
         std::string esperado;
         const auto comum = referencia(p, esperado);

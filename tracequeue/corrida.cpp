@@ -21,11 +21,16 @@ namespace {
 using real = exato::Estendido;
 
 // The trace is formatted, as printf would with "%d" and "%.3lf", into a block
-// that goes, whenever it is full and at the end of the run, to the screen and
-// then to the report. A short line is written straight into the block once
-// the room for it is there; the pieces of a longer one go through poe,
-// which never writes past the block's end, whatever the piece's length.
+// that goes, whenever it is nearly full and at the end of the run, to the
+// screen and then to the report. A short line is written straight into the
+// block once the room for it is there; the pieces of a longer one go through
+// poe, which never writes past the block's end, whatever the piece's length.
 constexpr size_t tamanho_bloco = 1 << 16;
+
+// Room for one customer's lines (the longest service time takes some 320
+// characters): a block that has less goes out before the next customer, so
+// a block always ends at a line end.
+constexpr size_t reserva_cliente = 2048;
 
 struct Bloco {
     std::FILE* out = nullptr;
@@ -179,6 +184,14 @@ void corrida(short numero_clientes, double parametro_exp_chegada, double paramet
     double wt = 0;
     double idt = 0;
     for (int i = 1; i <= numero_clientes; ++i) {
+        if (console::fim_pedido()) {
+            // An end signal: the lines traced so far, then the end.
+            esvazia(bloco);
+            console::ponto_seguro();
+        }
+        if (tamanho_bloco - bloco.usado < reserva_cliente) {
+            esvazia(bloco);
+        }
         double tempo_chegada = ranexp(parametro_exp_chegada);
         linha_cliente(bloco, "Cliente ", i, " chega ao sistema\n");
         tempo_chegada = static_cast<double>(real{tempo_chegada} - wt);

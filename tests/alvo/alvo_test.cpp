@@ -2,10 +2,12 @@
 // node), each beside the build of this machine, through pipes: the same
 // reports, screens, messages and exit statuses, over the inputs of the
 // end-to-end tests and over seeded random entry sets, 10,000 runs per
-// program in batches of 1,000, each batch one start of the program.
+// program in batches of 1,000, each batch one start of the program
+// (FILAS_ALVO_LOTES=n in the environment: n batches per program).
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <random>
 #include <string>
@@ -230,7 +232,7 @@ std::string entrada_tracequeue(Sorteio& s) {
     return std::to_string(n) + "\n" + real(chegada, false) + "\n" + real(servico, false) + "\n\n";
 }
 
-constexpr int lotes = 10;
+constexpr int lotes_sem_pedido = 10;
 constexpr int por_lote = 1000;
 
 struct Lote {
@@ -259,6 +261,9 @@ TEST_P(AlvoSorteio, RandomEntriesGiveTheSameReports) {
 }
 
 std::vector<Lote> todos_os_lotes() {
+    const char* pedido = std::getenv("FILAS_ALVO_LOTES");
+    const int lotes =
+        pedido != nullptr && std::atoi(pedido) > 0 ? std::atoi(pedido) : lotes_sem_pedido;
     std::vector<Lote> lista;
     for (int i = 0; i < lotes; ++i) {
         lista.push_back({&finqueue, entrada_finqueue, i});

@@ -94,8 +94,21 @@ Par roda_os_dois(const Programa& p, const std::string& entrada, const teste::Opc
     return par;
 }
 
-TEST(WinePipes, ReportsAndScreensAsOnLinux) {
-    for (const auto& p : programas()) {
+// Each test runs once per program, so that ctest runs the four side by side.
+class WinePipes : public ::testing::TestWithParam<size_t> {
+  protected:
+    const Programa& programa() const {
+        return programas()[GetParam()];
+    }
+};
+
+std::string nome_do_programa(const ::testing::TestParamInfo<size_t>& info) {
+    return programas()[info.param].nome;
+}
+
+TEST_P(WinePipes, ReportsAndScreensAsOnLinux) {
+    {
+        const Programa& p = programa();
         for (const auto& entrada : p.entradas) {
             const Par r = roda_os_dois(p, entrada);
             SCOPED_TRACE(std::string(p.nome) + " with " + entrada);
@@ -110,8 +123,9 @@ TEST(WinePipes, ReportsAndScreensAsOnLinux) {
     }
 }
 
-TEST(WinePipes, AByteOrderMarkAtTheStartIsSkipped) {
-    for (const auto& p : programas()) {
+TEST_P(WinePipes, AByteOrderMarkAtTheStartIsSkipped) {
+    {
+        const Programa& p = programa();
         const Par r = roda_os_dois(p, "\xEF\xBB\xBF" + p.entradas[0]);
         EXPECT_EQ(r.windows.status, 0) << p.nome;
         EXPECT_EQ(sem_cr(r.relatorio_windows), r.relatorio_linux) << p.nome;
@@ -119,8 +133,9 @@ TEST(WinePipes, AByteOrderMarkAtTheStartIsSkipped) {
     }
 }
 
-TEST(WinePipes, AFullDiskForTheReportEndsWith255) {
-    for (const auto& p : programas()) {
+TEST_P(WinePipes, AFullDiskForTheReportEndsWith255) {
+    {
+        const Programa& p = programa();
         teste::DiretorioTemporario dir;
         ASSERT_EQ(symlink("/dev/full", dir.arquivo(p.relatorio).c_str()), 0);
         const auto r = teste::roda_com_pipes(p.windows, p.entradas[0], dir.caminho());
@@ -130,8 +145,9 @@ TEST(WinePipes, AFullDiskForTheReportEndsWith255) {
     }
 }
 
-TEST(WinePipes, AReportThatCannotBeCreatedEndsWithOne) {
-    for (const auto& p : programas()) {
+TEST_P(WinePipes, AReportThatCannotBeCreatedEndsWithOne) {
+    {
+        const Programa& p = programa();
         teste::DiretorioTemporario dir;
         ASSERT_EQ(mkdir(dir.arquivo(p.relatorio).c_str(), 0755), 0);
         const auto r = teste::roda_com_pipes(p.windows, p.entradas[0], dir.caminho());
@@ -146,8 +162,9 @@ TEST(WinePipes, AReportThatCannotBeCreatedEndsWithOne) {
     }
 }
 
-TEST(WinePipes, AScreenWriteErrorIsNamed) {
-    for (const auto& p : programas()) {
+TEST_P(WinePipes, AScreenWriteErrorIsNamed) {
+    {
+        const Programa& p = programa();
         const std::string entrada = p.entradas[0];
         teste::Opcoes opcoes;
         opcoes.saida = "/dev/full";
@@ -158,8 +175,9 @@ TEST(WinePipes, AScreenWriteErrorIsNamed) {
     }
 }
 
-TEST(WinePipes, AClosedScreenPipeEndsQuietly) {
-    for (const auto& p : programas()) {
+TEST_P(WinePipes, AClosedScreenPipeEndsQuietly) {
+    {
+        const Programa& p = programa();
         teste::Opcoes opcoes;
         opcoes.le_ate = 0;
         const Par r = roda_os_dois(p, p.entradas[0], opcoes);
@@ -173,12 +191,22 @@ TEST(WinePipes, AClosedScreenPipeEndsQuietly) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Programas, WinePipes, ::testing::Range<size_t>(0, 4), nome_do_programa);
+
 // --- On a terminal -----------------------------------------------------------
 
 const std::string seta_acima = "\x1b[A";
 
-// Types the text one key at a time, as a user does; a key that sends a
-// control sequence (Esc first) sends it whole, as a terminal does.
+// Wine's console puts the terminal in a raw mode of its own when it starts.
+// Keys typed before that pass the terminal's line discipline (Enter arrives
+// as Ctrl-J), so nothing is typed until the mode is there.
+bool espera_console(teste::SessaoPty& pty) {
+    return pty.espera_modo(ICRNL, ICANON | ECHO, 20000);
+}
+
+// Types the text one key at a time, as a user does: each echoed key is
+// waited for before the next. A key that sends a control sequence (Esc
+// first) sends it whole, as a terminal does.
 void digita(teste::SessaoPty& pty, const std::string& texto) {
     if (texto.starts_with("\x1b")) {
         pty.envia(texto);
@@ -186,7 +214,9 @@ void digita(teste::SessaoPty& pty, const std::string& texto) {
     }
     for (char ch : texto) {
         pty.envia(std::string(1, ch));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (ch != '\r') {
+            pty.espera(std::string(1, ch), 2000);
+        }
     }
 }
 
@@ -257,8 +287,11 @@ std::vector<Dialogo> dialogos() {
     };
 }
 
-TEST(WineConsole, TypedRunsSingleKeysAndAnArrow) {
-    for (const auto& d : dialogos()) {
+class WineConsole : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(WineConsole, TypedRunsSingleKeysAndAnArrow) {
+    {
+        const Dialogo d = dialogos()[GetParam()];
         const Programa& p = *d.programa;
         SCOPED_TRACE(p.nome);
         std::string esperado;
@@ -269,6 +302,7 @@ TEST(WineConsole, TypedRunsSingleKeysAndAnArrow) {
         }
         teste::DiretorioTemporario dir;
         teste::SessaoPty pty(p.windows, dir.caminho());
+        ASSERT_TRUE(espera_console(pty)) << pty.tela();
         for (const auto& passo : d.passos) {
             ASSERT_TRUE(pty.espera(passo.espera, 20000)) << "waiting for " << passo.espera << ":\n"
                                                          << pty.tela();
@@ -295,9 +329,10 @@ TEST(WineConsole, TypedRunsSingleKeysAndAnArrow) {
     }
 }
 
-TEST(WineConsole, KeyCodes) {
+TEST(WineConsoleKeys, KeyCodes) {
     teste::DiretorioTemporario dir;
     teste::SessaoPty pty(TECLA_PROVA_EXE, dir.caminho());
+    ASSERT_TRUE(espera_console(pty)) << pty.tela();
     const struct {
         std::string teclas;
         std::string codigo;
@@ -321,14 +356,16 @@ TEST(WineConsole, KeyCodes) {
     EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
 }
 
-TEST(WineConsole, InterruptRestoresTheConsole) {
-    for (const auto& p : programas()) {
+TEST_P(WineConsole, InterruptRestoresTheConsole) {
+    {
+        const Programa& p = programas()[GetParam()];
         if (std::string(p.nome) == "tracequeue") {
-            continue;
+            GTEST_SKIP() << "interrupted mid-trace: WineConsoleTrace";
         }
         SCOPED_TRACE(p.nome);
         teste::DiretorioTemporario dir;
         teste::SessaoPty pty(p.windows, dir.caminho());
+        ASSERT_TRUE(espera_console(pty)) << pty.tela();
         ASSERT_TRUE(pty.espera(p.nome == std::string("multiqueue") ? "Media:" : "Fila:", 20000));
         digita(pty, "1\r");
         ASSERT_TRUE(pty.espera("Servi", 20000)) << pty.tela();
@@ -344,5 +381,35 @@ TEST(WineConsole, InterruptRestoresTheConsole) {
         EXPECT_NE(dir.le(p.relatorio), "");
     }
 }
+
+TEST(WineConsoleTrace, InterruptMidTraceLeavesWholeLinesInTheReport) {
+    const Programa& p = programas()[1];
+    std::string completo;
+    {
+        teste::DiretorioTemporario dir;
+        ASSERT_EQ(teste::roda_com_pipes(p.linux, "32767\n0.9\n1\n\nn\n", dir.caminho()).status, 0);
+        completo = dir.le(p.relatorio);
+    }
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(p.windows, dir.caminho());
+    ASSERT_TRUE(espera_console(pty)) << pty.tela();
+    for (const auto& [espera, teclas] : std::vector<Passo>{
+             {"Simulacao:", "32767\r"}, {"Chegadas:", "0.9\r"}, {"Servico:", "1\r"}}) {
+        ASSERT_TRUE(pty.espera(espera, 20000)) << pty.tela();
+        digita(pty, teclas);
+    }
+    ASSERT_TRUE(pty.espera("Cliente 2000 chega", 20000)) << pty.tela();
+    pty.envia("\x03"); // Ctrl-C
+    EXPECT_EQ(pty.termina(20000), 0x3A);
+    // The report is the whole run's up to a line end: no line is cut.
+    const std::string relatorio = sem_cr(dir.le(p.relatorio));
+    EXPECT_TRUE(linhas_windows(dir.le(p.relatorio)));
+    EXPECT_TRUE(relatorio.ends_with("\n")) << relatorio.substr(relatorio.size() - 100);
+    EXPECT_TRUE(completo.starts_with(relatorio));
+    EXPECT_NE(relatorio.find("Cliente 1000 chega"), std::string::npos);
+    EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programas, WineConsole, ::testing::Range<size_t>(0, 4), nome_do_programa);
 
 } // namespace

@@ -1,0 +1,116 @@
+// The screen and report streams hold 64 KiB before they write: nothing goes
+// out per line or per kilobyte, only at the flush before a read.
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "console.h"
+#include "processo.h"
+
+namespace {
+
+// Runs the body in a child process and returns the number it writes into
+// the pipe (-1 when it writes none).
+template <typename Corpo>
+long no_filho(Corpo corpo) {
+    int canal[2];
+    if (pipe(canal) != 0) {
+        return -1;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(canal[0]);
+        const long valor = corpo();
+        (void)!write(canal[1], &valor, sizeof valor);
+        _exit(0);
+    }
+    close(canal[1]);
+    long valor = -1;
+    if (read(canal[0], &valor, sizeof valor) != sizeof valor) {
+        valor = -1;
+    }
+    close(canal[0]);
+    waitpid(pid, nullptr, 0);
+    return valor;
+}
+
+long tamanho_de(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+const std::string texto(60000, 'x');
+
+TEST(ConsoleStreams, TheScreenHoldsSixtyKilobytesBeforeItWrites) {
+    teste::DiretorioTemporario dir;
+    const std::string arquivo = dir.arquivo("tela");
+    const long escrito = no_filho([&] {
+        std::FILE* tela = std::fopen(arquivo.c_str(), "w");
+        dup2(fileno(tela), STDOUT_FILENO);
+        std::fwrite(texto.data(), 1, texto.size(), stdout);
+        return tamanho_de(STDOUT_FILENO);
+    });
+    EXPECT_EQ(escrito, 0);
+}
+
+TEST(ConsoleStreams, TheReportHoldsSixtyKilobytesBeforeItWrites) {
+    teste::DiretorioTemporario dir;
+    const std::string caminho = dir.caminho();
+    const long escrito = no_filho([&] {
+        if (chdir(caminho.c_str()) != 0) {
+            return -2L;
+        }
+        std::FILE* relatorio = console::cria_relatorio("prova", "prova.out");
+        if (relatorio == nullptr) {
+            return -3L;
+        }
+        std::fwrite(texto.data(), 1, texto.size(), relatorio);
+        return tamanho_de(fileno(relatorio));
+    });
+    EXPECT_EQ(escrito, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConsoleStreams, AScreenWriteThatFailedOnceIsAFailureEvenIfTheNextSucceeds) {
+    // The screen is a pipe that is full for a moment: a write fails (EAGAIN),
+    // then the reader catches up. The text lost then is a failed screen
+    // write, found at the next flush, which itself succeeds.
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int canal[2];
+        if (pipe(canal) != 0) {
+            _exit(10);
+        }
+        fcntl(canal[1], F_SETFL, O_NONBLOCK);
+        fcntl(canal[0], F_SETFL, O_NONBLOCK);
+        dup2(canal[1], STDOUT_FILENO);
+        const int nulo = open("/dev/null", O_RDWR);
+        dup2(nulo, STDIN_FILENO);
+        dup2(nulo, STDERR_FILENO);
+        char bloco[4096] = {};
+        while (write(canal[1], bloco, sizeof bloco) > 0) {
+        }
+        const std::string texto(70000, 'x');
+        std::fwrite(texto.data(), 1, texto.size(), stdout); // fails: the pipe is full
+        while (read(canal[0], bloco, sizeof bloco) > 0) {
+        }
+        console::getch(); // flushes the screen first
+        _exit(0);
+    }
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 1);
+}
+
+} // namespace
