@@ -243,6 +243,12 @@ class Numero {
         return em_branco_;
     }
 
+    // The line begins with a number, whether or not the target can take it
+    // (too large for its type, or in a hexadecimal form).
+    bool tem_numero() const {
+        return digitos_lidos_ > 0;
+    }
+
     bool converte(short& alvo) const {
         if (digitos_lidos_ == 0 || hexadecimal_) {
             return false;
@@ -413,7 +419,7 @@ bool converte_em(const Numero& numero, Alvo& alvo) {
 }
 
 template <typename Alvo>
-void le_numero_de(const char* prompt, Alvo& alvo) {
+bool le_numero_de(const char* prompt, Alvo& alvo) {
     terminal::prepara();
     std::fputs(prompt, stdout);
     descarrega();
@@ -424,8 +430,9 @@ void le_numero_de(const char* prompt, Alvo& alvo) {
             encerra(1);
         }
         if (!numero.em_branco()) {
-            converte_em(numero, alvo);
-            return;
+            // A line with no number keeps the value; a number that the
+            // target cannot hold is no value for it.
+            return converte_em(numero, alvo) || !numero.tem_numero();
         }
     }
 }
@@ -526,16 +533,16 @@ int fecha_relatorio(std::FILE* relatorio) {
     return fecha_com_mensagem(relatorio) ? 0 : 255;
 }
 
-void le_numero(const char* prompt, short& alvo) {
-    le_numero_de(prompt, alvo);
+bool le_numero(const char* prompt, short& alvo) {
+    return le_numero_de(prompt, alvo);
 }
 
-void le_numero(const char* prompt, float& alvo) {
-    le_numero_de(prompt, alvo);
+bool le_numero(const char* prompt, float& alvo) {
+    return le_numero_de(prompt, alvo);
 }
 
-void le_numero(const char* prompt, double& alvo) {
-    le_numero_de(prompt, alvo);
+bool le_numero(const char* prompt, double& alvo) {
+    return le_numero_de(prompt, alvo);
 }
 
 } // namespace console

@@ -89,11 +89,13 @@ int fecha_relatorio(std::FILE* relatorio);
 // lines and takes the first number of the next line; the rest of the line is
 // discarded while it is read, so a line of any length costs a fixed amount of
 // memory. A line that does not begin with a number leaves the target as it
-// was. End of input ends the program with exit status 1. A UTF-8 byte-order
-// mark at the very start of the input is skipped.
-void le_numero(const char* prompt, short& alvo);
-void le_numero(const char* prompt, float& alvo);
-void le_numero(const char* prompt, double& alvo);
+// was. A number that the target cannot hold (see converte) leaves it as it
+// was too, and the call returns false: the entry is to be asked again.
+// Otherwise it returns true. End of input ends the program with exit status
+// 1. A UTF-8 byte-order mark at the very start of the input is skipped.
+bool le_numero(const char* prompt, short& alvo);
+bool le_numero(const char* prompt, float& alvo);
+bool le_numero(const char* prompt, double& alvo);
 
 // The conversions behind the prompt, for one line of text. They return false,
 // and leave the target unchanged, when the line does not begin with a decimal

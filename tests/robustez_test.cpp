@@ -1,7 +1,9 @@
 // What users do to the four programs: streams closed or failing, a byte-order
 // mark, huge lines, signals, a dumb terminal, Ctrl-Z under a job-control
 // shell. One table of the programs, so each case runs for all four.
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ struct Programa {
     std::string segunda;         // the first prompt, as the second run shows it
     std::string segunda_entrada; // entries of a second run whose first value is 5
     std::string eco_segunda;     // the report's echo of that 5
+    // The three entries in the order asked: the words of each prompt, and
+    // each type ('s' a 16-bit count, 'f' a float, 'd' a double).
+    std::vector<std::string> rotulos;
+    std::string tipos;
 };
 
 const std::vector<Programa>& programas() {
@@ -41,7 +47,10 @@ const std::vector<Programa>& programas() {
          "(S)im         (N)ao",
          "Fila: ",
          "5\n2\n3\n",
-         "Simulacao 2\n\nTaxa de Chegada Media no Sistema de Fila: 5.000000"},
+         "Simulacao 2\n\nTaxa de Chegada Media no Sistema de Fila: 5.000000",
+         {"Taxa de Chegada Media no Sistema de Fila", "Taxa Media de Servico por Servidor",
+          "Capacidade Maxima do Sistema"},
+         "ffs"},
         {"tracequeue",
          TRACEQUEUE,
          "fila_saida.out",
@@ -54,7 +63,11 @@ const std::vector<Programa>& programas() {
          "(n) Nao",
          "Simulacao: ",
          "5\n0.5\n1\n",
-         "Simulacao #2\n\nNumero Total de Chegadas para a Simulacao: 5\n"},
+         "Simulacao #2\n\nNumero Total de Chegadas para a Simulacao: 5\n",
+         {"Numero Total de Chegadas para a Simulacao",
+          "Parametro da Distribuicao Exponencial\nRelativa ao Tempo entre Chegadas",
+          "Parametro da Distribuicao Exponencial\nRelativa a Duracao do Servico"},
+         "sdd"},
         {"multiqueue",
          MULTIQUEUE,
          "fila.out",
@@ -64,7 +77,9 @@ const std::vector<Programa>& programas() {
          "(S)        (N)\r\n",
          "Media:  ",
          "5\n2\n3\n",
-         "Simulacao 2\n\n\tTaxa de Chegada Media: 5.000000"},
+         "Simulacao 2\n\n\tTaxa de Chegada Media: 5.000000",
+         {"Taxa de Chegada Media", "Taxa de Servico", "Numero de Servidores"},
+         "ffs"},
         {"lossqueue",
          LOSSQUEUE,
          "fila2.out",
@@ -74,7 +89,10 @@ const std::vector<Programa>& programas() {
          "(S)im         (N)ao",
          "Fila: ",
          "5\n1\n3\n",
-         "Simulacao #2\n\nTaxa de Chegada Media no Sistema de Fila: 5.000000"},
+         "Simulacao #2\n\nTaxa de Chegada Media no Sistema de Fila: 5.000000",
+         {"Taxa de Chegada Media no Sistema de Fila", "Taxa Media de Servico por Servidor",
+          "Numero de Servidores e Capacidade do Sistema"},
+         "dds"},
     };
     return lista;
 }
@@ -94,6 +112,35 @@ std::vector<Passo> ate_a_pergunta(const Programa& p) {
 
 bool chega_a_pergunta(teste::SessaoPty& pty, const Programa& p) {
     return teste::conversa(pty, ate_a_pergunta(p)) && pty.espera(p.pergunta) && pty.espera_tecla();
+}
+
+// The lines of a text, each with its line end.
+std::vector<std::string> linhas_de(const std::string& texto) {
+    std::vector<std::string> linhas;
+    for (size_t inicio = 0; inicio < texto.size();) {
+        const size_t fim = texto.find('\n', inicio);
+        const size_t proximo = fim == std::string::npos ? texto.size() : fim + 1;
+        linhas.push_back(texto.substr(inicio, proximo - inicio));
+        inicio = proximo;
+    }
+    return linhas;
+}
+
+// The three entries of the plain piped run, and what follows them: "n\n",
+// in tracequeue "\nn\n" (a line for the key after the trace first).
+std::string entradas_de(const Programa& p) {
+    const auto linhas = linhas_de(p.entrada);
+    return linhas[0] + linhas[1] + linhas[2];
+}
+
+std::string resto_de(const Programa& p) {
+    return p.entrada.substr(entradas_de(p).size());
+}
+
+// The plain run, "s", then a second run with these entries.
+std::string duas_corridas(const Programa& p, const std::string& segunda) {
+    const std::string resto = resto_de(p);
+    return entradas_de(p) + resto.substr(0, resto.size() - 2) + "s\n" + segunda + resto;
 }
 
 TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {
@@ -221,6 +268,39 @@ TEST(Robustez, AHugeLineIsOneEntryAndCostsNoMemory) {
             << p.nome;
         EXPECT_EQ(dir.le(p.relatorio), esperado) << p.nome;
         EXPECT_LT(r.pico_kib, comum.pico_kib + 8 * 1024) << p.nome;
+    }
+}
+
+// A number beyond its entry's type is no value for it: the entry is asked
+// again, in every run, also where a line with no number keeps the value of
+// the run before. The report is that of the same runs without it.
+TEST(Robustez, ANumberBeyondItsTypeIsAskedAgainInEveryRun) {
+    const std::map<char, std::vector<std::string>> fora = {
+        {'s', {"99999", "-40000"}}, {'f', {"1e39", "-1e39"}}, {'d', {"1e309", "-2e308"}}};
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario base;
+        const auto comum =
+            teste::roda_com_pipes(p.caminho, duas_corridas(p, p.segunda_entrada), base.caminho());
+        ASSERT_EQ(comum.status, 0) << p.nome;
+        const std::string esperado = base.le(p.relatorio);
+        const auto segunda = linhas_de(p.segunda_entrada);
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string prompt = p.rotulos[i] + ": ";
+            for (const auto& numero : fora.at(p.tipos[i])) {
+                std::string com;
+                for (size_t j = 0; j < 3; ++j) {
+                    com += (j == i ? numero + "\n" : "") + segunda[j];
+                }
+                teste::DiretorioTemporario dir;
+                const auto r =
+                    teste::roda_com_pipes(p.caminho, duas_corridas(p, com), dir.caminho());
+                SCOPED_TRACE(std::string(p.nome) + ", run 2, " + numero + " for " + prompt);
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.erro, "");
+                EXPECT_EQ(dir.le(p.relatorio), esperado);
+                EXPECT_EQ(conta(r.tela, prompt), conta(comum.tela, prompt) + 1);
+            }
+        }
     }
 }
 
