@@ -38,9 +38,14 @@ std::FILE* relatorio_aberto = nullptr;
 
 // --- Ends ------------------------------------------------------------------
 
-void mensagem(const char* o_que, int erro) {
-    std::fprintf(stderr, "%s: %s: %s\n", nome_programa, o_que, std::strerror(erro));
+// One line on standard error: the program's name, then the text.
+void aviso(const std::string& texto) {
+    std::fprintf(stderr, "%s: %s\n", nome_programa, texto.c_str());
     std::fflush(stderr);
+}
+
+void mensagem(const char* o_que, int erro) {
+    aviso(std::string(o_que) + ": " + std::strerror(erro));
 }
 
 void mensagem_relatorio(int erro) {
@@ -130,15 +135,21 @@ unsigned char pendentes[3];
 int n_pendentes = 0;
 int i_pendente = 0;
 
+int erro_de_leitura = 0; // the reason of a failed read of standard input
+
 int le_byte() {
     if (i_pendente < n_pendentes) {
         return pendentes[i_pendente++];
     }
     for (;;) {
+        errno = 0;
         const int ch = std::getc(stdin);
-        if (ch == EOF && std::ferror(stdin) && errno == EINTR) {
-            std::clearerr(stdin);
-            continue;
+        if (ch == EOF && std::ferror(stdin)) {
+            if (errno == EINTR) {
+                std::clearerr(stdin);
+                continue;
+            }
+            erro_de_leitura = errno != 0 ? errno : EIO;
         }
         if (!inicio_da_entrada) {
             return ch;
@@ -418,6 +429,40 @@ bool converte_em(const Numero& numero, Alvo& alvo) {
     }
 }
 
+// The words of a prompt on one line, without the blanks and the colon
+// around them.
+std::string rotulo(const char* prompt) {
+    std::string texto;
+    bool branco = false;
+    for (const char* p = prompt; *p != '\0'; ++p) {
+        if (espaco(static_cast<unsigned char>(*p))) {
+            branco = true;
+            continue;
+        }
+        if (branco && !texto.empty()) {
+            texto += ' ';
+        }
+        branco = false;
+        texto += *p;
+    }
+    while (!texto.empty() && texto.back() == ':') {
+        texto.pop_back();
+    }
+    return texto;
+}
+
+// The input ended, or failed, while a number was asked for. Piped input
+// that ends says before what; an end typed at the terminal (Ctrl-D) needs
+// no word.
+[[noreturn]] void fim_da_entrada(const char* prompt) {
+    if (erro_de_leitura != 0) {
+        mensagem("erro ao ler a entrada", erro_de_leitura);
+    } else if (!terminal::teclado()) {
+        aviso("a entrada terminou antes do valor de \"" + rotulo(prompt) + "\"");
+    }
+    encerra(1);
+}
+
 template <typename Alvo>
 bool le_numero_de(const char* prompt, Alvo& alvo) {
     terminal::prepara();
@@ -427,7 +472,7 @@ bool le_numero_de(const char* prompt, Alvo& alvo) {
     for (;;) {
         Numero numero(real);
         if (!le_linha(numero)) {
-            encerra(1);
+            fim_da_entrada(prompt);
         }
         if (!numero.em_branco()) {
             // A line with no number keeps the value; a number that the

@@ -143,6 +143,12 @@ std::string duas_corridas(const Programa& p, const std::string& segunda) {
     return entradas_de(p) + resto.substr(0, resto.size() - 2) + "s\n" + segunda + resto;
 }
 
+// A prompt's words on one line, as a message names them.
+std::string numa_linha(std::string rotulo) {
+    std::replace(rotulo.begin(), rotulo.end(), '\n', ' ');
+    return rotulo;
+}
+
 TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {
     for (const auto& p : programas()) {
         teste::DiretorioTemporario dir;
@@ -301,6 +307,60 @@ TEST(Robustez, ANumberBeyondItsTypeIsAskedAgainInEveryRun) {
                 EXPECT_EQ(conta(r.tela, prompt), conta(comum.tela, prompt) + 1);
             }
         }
+    }
+}
+
+// Piped input that ends at a number prompt says so, naming the entry, in the
+// first run and in a later one; the report keeps what was written to it.
+TEST(Robustez, PipedInputEndingAtAPromptNamesTheEntry) {
+    for (const auto& p : programas()) {
+        const auto linhas = linhas_de(entradas_de(p));
+        std::string entrada;
+        for (size_t i = 0; i < 3; ++i) {
+            teste::DiretorioTemporario dir;
+            const auto r = teste::roda_com_pipes(p.caminho, entrada, dir.caminho());
+            EXPECT_EQ(r.status, 1) << p.nome << " " << i;
+            EXPECT_EQ(r.erro, std::string(p.nome) + ": a entrada terminou antes do valor de \"" +
+                                  numa_linha(p.rotulos[i]) + "\"\n");
+            EXPECT_FALSE(dir.le(p.relatorio).empty() && i > 0) << p.nome;
+            entrada += linhas[i];
+        }
+        std::string esperado;
+        referencia(p, esperado);
+        teste::DiretorioTemporario dir;
+        const std::string resto = resto_de(p);
+        const auto r = teste::roda_com_pipes(
+            p.caminho, entrada + resto.substr(0, resto.size() - 2) + "s\n", dir.caminho());
+        EXPECT_EQ(r.status, 1) << p.nome;
+        EXPECT_EQ(r.erro, std::string(p.nome) + ": a entrada terminou antes do valor de \"" +
+                              numa_linha(p.rotulos[0]) + "\"\n");
+        EXPECT_TRUE(dir.le(p.relatorio).starts_with(esperado)) << p.nome;
+    }
+}
+
+// Input that cannot be read (a directory) is named as such.
+TEST(Robustez, UnreadableInputIsNamed) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        const auto r =
+            teste::roda_com_pipes({"sh", "-c", "exec \"$0\" < .", p.caminho}, "", dir.caminho());
+        EXPECT_EQ(r.status, 1) << p.nome;
+        EXPECT_EQ(r.erro, std::string(p.nome) + ": erro ao ler a entrada: Is a directory\n");
+    }
+}
+
+// Ctrl-D typed at a number prompt ends the program without a word.
+TEST(Robustez, EndOfTypedInputAtAPromptIsQuiet) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(p.caminho, dir.caminho());
+        ASSERT_TRUE(teste::conversa(pty, {p.execucao[0]})) << p.nome << ": " << pty.tela();
+        ASSERT_TRUE(pty.espera(p.execucao[1].espera)) << p.nome;
+        pty.envia("\x04");
+        EXPECT_EQ(pty.termina(), 1) << p.nome;
+        EXPECT_EQ(pty.tela().find(p.nome + std::string(":")), std::string::npos)
+            << p.nome << ": " << pty.tela();
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
     }
 }
 
