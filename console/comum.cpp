@@ -128,19 +128,23 @@ void descarrega() {
 
 // --- Lines -------------------------------------------------------------------
 
-// One byte of standard input. The UTF-8 byte-order mark that some editors put
-// at the start of a file is skipped, once, at the very start of the input.
-bool inicio_da_entrada = true;
-unsigned char pendentes[3];
+// Standard input, a byte at a time, as UTF-8. A byte-order mark is looked
+// for once, at the very start of the input: the UTF-8 one that some editors
+// write is skipped; after a UTF-16 one, little- or big-endian (Notepad's
+// "Unicode", PowerShell's redirection), every character is read from its
+// code units and given as its UTF-8 bytes, so that such input reads as the
+// same text in UTF-8 would. A code unit that forms no character (a lone
+// surrogate, an odd last byte) gives U+FFFD.
+enum class Codificacao { inicio, utf8, utf16le, utf16be };
+Codificacao codificacao = Codificacao::inicio;
+unsigned char pendentes[4]; // bytes read ahead or of one character
 int n_pendentes = 0;
 int i_pendente = 0;
+int unidade_guardada = -1; // a UTF-16 code unit read ahead
+int erro_de_leitura = 0;   // the reason of a failed read of standard input
 
-int erro_de_leitura = 0; // the reason of a failed read of standard input
-
-int le_byte() {
-    if (i_pendente < n_pendentes) {
-        return pendentes[i_pendente++];
-    }
+// One byte as it comes; EOF at the end or on a failure.
+int byte_cru() {
     for (;;) {
         errno = 0;
         const int ch = std::getc(stdin);
@@ -151,33 +155,121 @@ int le_byte() {
             }
             erro_de_leitura = errno != 0 ? errno : EIO;
         }
-        if (!inicio_da_entrada) {
-            return ch;
+        return ch;
+    }
+}
+
+void guarda_byte(int byte) {
+    pendentes[n_pendentes++] = static_cast<unsigned char>(byte);
+}
+
+// Reads the start of the input: a mark is dropped, any other bytes stay to
+// be read.
+void le_marca() {
+    codificacao = Codificacao::utf8;
+    const int primeiro = byte_cru();
+    if (primeiro == EOF) {
+        return;
+    }
+    if (primeiro == 0xFF || primeiro == 0xFE) {
+        const int segundo = byte_cru();
+        if (segundo == (primeiro == 0xFF ? 0xFE : 0xFF)) {
+            codificacao = primeiro == 0xFF ? Codificacao::utf16le : Codificacao::utf16be;
+            return;
         }
-        inicio_da_entrada = false;
-        if (ch != 0xEF) {
-            return ch;
+        guarda_byte(primeiro);
+        if (segundo != EOF) {
+            guarda_byte(segundo);
         }
-        constexpr unsigned char bom[3] = {0xEF, 0xBB, 0xBF};
-        pendentes[0] = 0xEF;
-        n_pendentes = 1;
-        i_pendente = 0;
-        while (n_pendentes < 3) {
-            const int seguinte = std::getc(stdin);
-            if (seguinte == EOF) {
-                break;
-            }
-            pendentes[n_pendentes++] = static_cast<unsigned char>(seguinte);
-            if (seguinte != bom[n_pendentes - 1]) {
-                break;
-            }
+        return;
+    }
+    guarda_byte(primeiro);
+    if (primeiro != 0xEF) {
+        return;
+    }
+    for (int esperado : {0xBB, 0xBF}) {
+        const int seguinte = byte_cru();
+        if (seguinte == EOF) {
+            return;
         }
-        if (n_pendentes == 3 && pendentes[1] == bom[1] && pendentes[2] == bom[2]) {
-            n_pendentes = 0; // the mark: dropped; the input starts after it
-            continue;
+        guarda_byte(seguinte);
+        if (seguinte != esperado) {
+            return;
         }
+    }
+    n_pendentes = 0; // the UTF-8 mark
+}
+
+// One UTF-16 code unit; -1 at the end.
+int unidade() {
+    if (unidade_guardada >= 0) {
+        const int guardada = unidade_guardada;
+        unidade_guardada = -1;
+        return guardada;
+    }
+    const int a = byte_cru();
+    if (a == EOF) {
+        return -1;
+    }
+    const int b = byte_cru();
+    if (b == EOF) {
+        return 0xFFFD;
+    }
+    return codificacao == Codificacao::utf16le ? a | (b << 8) : (a << 8) | b;
+}
+
+// The next UTF-16 character into pendentes as UTF-8; false at the end.
+bool caractere_utf16() {
+    const int u = unidade();
+    if (u < 0) {
+        return false;
+    }
+    unsigned long c = static_cast<unsigned long>(u);
+    if (u >= 0xD800 && u <= 0xDBFF) {
+        const int v = unidade();
+        if (v >= 0xDC00 && v <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + static_cast<unsigned long>(v - 0xDC00);
+        } else {
+            c = 0xFFFD;
+            unidade_guardada = v;
+        }
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+        c = 0xFFFD;
+    }
+    if (c < 0x80) {
+        guarda_byte(static_cast<int>(c));
+    } else if (c < 0x800) {
+        guarda_byte(static_cast<int>(0xC0 | (c >> 6)));
+        guarda_byte(static_cast<int>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        guarda_byte(static_cast<int>(0xE0 | (c >> 12)));
+        guarda_byte(static_cast<int>(0x80 | ((c >> 6) & 0x3F)));
+        guarda_byte(static_cast<int>(0x80 | (c & 0x3F)));
+    } else {
+        guarda_byte(static_cast<int>(0xF0 | (c >> 18)));
+        guarda_byte(static_cast<int>(0x80 | ((c >> 12) & 0x3F)));
+        guarda_byte(static_cast<int>(0x80 | ((c >> 6) & 0x3F)));
+        guarda_byte(static_cast<int>(0x80 | (c & 0x3F)));
+    }
+    return true;
+}
+
+int le_byte() {
+    if (codificacao == Codificacao::inicio) {
+        le_marca();
+    }
+    if (i_pendente < n_pendentes) {
         return pendentes[i_pendente++];
     }
+    n_pendentes = 0;
+    i_pendente = 0;
+    if (codificacao == Codificacao::utf8) {
+        return byte_cru();
+    }
+    if (!caractere_utf16()) {
+        return EOF;
+    }
+    return pendentes[i_pendente++];
 }
 
 bool espaco(int ch) {

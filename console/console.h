@@ -92,7 +92,12 @@ int fecha_relatorio(std::FILE* relatorio);
 // was. A number that the target cannot hold (see converte) leaves it as it
 // was too, and the call returns false: the entry is to be asked again.
 // Otherwise it returns true. End of input ends the program with exit status
-// 1. A UTF-8 byte-order mark at the very start of the input is skipped.
+// 1, after a line on standard error that names the entry when the input is
+// not a terminal ("programa: a entrada terminou antes do valor de
+// \"words of the prompt\""), or the reason of a failed read ("programa: erro
+// ao ler a entrada: reason"). A UTF-8 byte-order mark at the very start of
+// the input is skipped; input that starts with a UTF-16 one (either byte
+// order) is read as the characters it holds, in UTF-8.
 bool le_numero(const char* prompt, short& alvo);
 bool le_numero(const char* prompt, float& alvo);
 bool le_numero(const char* prompt, double& alvo);

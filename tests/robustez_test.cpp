@@ -260,6 +260,40 @@ TEST(Robustez, AByteOrderMarkAtTheStartIsSkipped) {
     }
 }
 
+// The text in UTF-16, with its byte-order mark (ASCII only).
+std::string em_utf16(const std::string& texto, bool little_endian) {
+    std::string saida = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char ch : texto) {
+        saida += little_endian ? std::string{ch, '\0'} : std::string{'\0', ch};
+    }
+    return saida;
+}
+
+// What Notepad's "Unicode" and PowerShell's ">" save: the same runs, the same
+// report and screen as the text in UTF-8, with either line end.
+TEST(Robustez, UTF16InputReadsAsItsText) {
+    for (const auto& p : programas()) {
+        std::string esperado;
+        const auto utf8 = referencia(p, esperado);
+        std::string crlf;
+        for (char ch : p.entrada) {
+            crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        }
+        for (bool le : {true, false}) {
+            for (const auto& texto : {p.entrada, crlf}) {
+                teste::DiretorioTemporario dir;
+                const auto r = teste::roda_com_pipes(p.caminho, em_utf16(texto, le), dir.caminho());
+                SCOPED_TRACE(std::string(p.nome) + (le ? " LE" : " BE") +
+                             (texto == crlf ? " CR LF" : " LF"));
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.erro, "");
+                EXPECT_EQ(dir.le(p.relatorio), esperado);
+                EXPECT_EQ(r.tela, utf8.tela);
+            }
+        }
+    }
+}
+
 TEST(Robustez, AHugeLineIsOneEntryAndCostsNoMemory) {
     const std::string enorme(32 << 20, '\0'); // 32 MiB without a line break
     for (const auto& p : programas()) {
