@@ -36,6 +36,16 @@
 
 namespace console {
 
+// The command line, before anything else: the programs take no arguments.
+// "--help" alone writes to standard output what the program does (the
+// description given, one or more lines), where its report goes and where
+// its manual is; "--version" alone writes "programa (filas) VERSION"; each
+// then ends the program with status 0. Any other argument ends it with
+// status 2 after a usage line on standard error. Nothing has been opened
+// then. With no argument it returns.
+void argumentos(int argc, char** argv, const char* programa, const char* relatorio,
+                const char* descricao);
+
 // Erases the whole screen in the current colours and homes the cursor.
 void clrscr();
 

@@ -31,7 +31,12 @@ void resultado(float u, float p0, float rho, float lambda_a, float l, float lq, 
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    console::argumentos(
+        argc, argv, "finqueue", "fila1.out",
+        "Calcula as medidas da fila M/M/1/K (um servidor, capacidade K do sistema)\n"
+        "a partir da taxa de chegada, da taxa de servico e da capacidade.");
+
     long long simul = 1;
     char resp = 's';
     // An entry with no value yet counts as not positive. A number too large

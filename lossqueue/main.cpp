@@ -28,7 +28,13 @@ void resultado(long double u, double p0, double bigb, double lambda_a, double l,
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    console::argumentos(
+        argc, argv, "lossqueue", "fila2.out",
+        "Calcula as medidas do sistema de perda M/M/c/c (c servidores, capacidade c,\n"
+        "Erlang B) a partir da taxa de chegada, da taxa de servico e do numero de\n"
+        "servidores.");
+
     char resp = 's';
     long long simul = 1;
     // An entry with no value yet counts as not positive. A number too large

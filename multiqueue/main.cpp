@@ -21,7 +21,12 @@ void linha(std::FILE* fptr, const char* rotulo, double valor, bool finito) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    console::argumentos(
+        argc, argv, "multiqueue", "fila.out",
+        "Calcula as medidas da fila M/M/c (c servidores, fila sem limite, Erlang C)\n"
+        "a partir da taxa de chegada, da taxa de servico e do numero de servidores.");
+
     long long total = 1;
     char resposta;
     // An entry with no value yet counts as not positive. A number too large

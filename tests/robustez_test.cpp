@@ -3,6 +3,7 @@
 // shell. One table of the programs, so each case runs for all four.
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -147,6 +148,68 @@ std::string duas_corridas(const Programa& p, const std::string& segunda) {
 std::string numa_linha(std::string rotulo) {
     std::replace(rotulo.begin(), rotulo.end(), '\n', ' ');
     return rotulo;
+}
+
+// The programs take no arguments. --help and --version answer on standard
+// output; any other argument is refused with a usage line. None of them
+// touches the report or the terminal.
+TEST(Robustez, ArgumentsAreAnsweredBeforeAnythingIsOpened) {
+    const struct {
+        std::vector<std::string> argumentos;
+        int status;
+        std::string recusado; // the argument the usage line names
+    } casos[] = {
+        {{"--help"}, 0, ""},
+        {{"--version"}, 0, ""},
+        {{"-h"}, 2, "-h"},
+        {{"fila1.out"}, 2, "fila1.out"},
+        {{""}, 2, ""},
+        {{"--help", "x"}, 2, "x"},
+        {{"--version", "--help"}, 2, "--help"},
+        {{"--versao"}, 2, "--versao"},
+    };
+    for (const auto& p : programas()) {
+        for (const auto& caso : casos) {
+            std::vector<std::string> comando = {p.caminho};
+            comando.insert(comando.end(), caso.argumentos.begin(), caso.argumentos.end());
+            SCOPED_TRACE(std::string(p.nome) + " " + caso.argumentos[0]);
+            teste::DiretorioTemporario dir;
+            {
+                std::ofstream anterior(dir.arquivo(p.relatorio));
+                anterior << "a run of before";
+            }
+            const auto r = teste::roda_com_pipes(comando, p.entrada, dir.caminho());
+            EXPECT_EQ(r.status, caso.status);
+            EXPECT_EQ(dir.le(p.relatorio), "a run of before");
+            const std::string nome = p.nome;
+            if (caso.status == 2) {
+                EXPECT_EQ(r.tela, "");
+                EXPECT_EQ(r.erro, nome + ": o programa nao recebe argumentos (\"" + caso.recusado +
+                                      "\"); uso: " + nome + " [--help | --version]\n");
+            } else if (caso.argumentos[0] == "--version") {
+                EXPECT_EQ(r.erro, "");
+                EXPECT_EQ(r.tela, nome + " (filas) " FILAS_VERSAO "\n");
+            } else {
+                EXPECT_EQ(r.erro, "");
+                EXPECT_TRUE(r.tela.starts_with("uso: " + nome + " [--help | --version]\n\n"))
+                    << r.tela;
+                EXPECT_NE(r.tela.find("\n" + std::string(p.relatorio) + ", no diretorio atual"),
+                          std::string::npos)
+                    << r.tela;
+                EXPECT_NE(r.tela.find("nao recebe argumentos"), std::string::npos) << r.tela;
+                EXPECT_TRUE(r.tela.ends_with("\nManual: man " + nome + "\n")) << r.tela;
+            }
+        }
+        // On a terminal: no control sequence, the terminal's mode untouched,
+        // and no report where there was none.
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(std::vector<std::string>{p.caminho, "--help"}, dir.caminho());
+        EXPECT_EQ(pty.termina(), 0) << p.nome;
+        EXPECT_EQ(pty.tela().find('\x1b'), std::string::npos) << p.nome;
+        EXPECT_NE(pty.tela().find("Manual: man"), std::string::npos) << p.nome;
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
+        EXPECT_NE(access(dir.arquivo(p.relatorio).c_str(), F_OK), 0) << p.nome;
+    }
 }
 
 TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {

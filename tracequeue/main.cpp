@@ -36,7 +36,12 @@ void resultado(short numero_clientes, double twt, double tidt, short tamanho,
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    console::argumentos(argc, argv, "tracequeue", "fila_saida.out",
+                        "Simula uma fila M/M/1 cliente a cliente: pede o numero de chegadas e os\n"
+                        "parametros das duas distribuicoes exponenciais, mostra cada cliente e as\n"
+                        "estimativas da simulacao.");
+
     long long count = 1;
     char escolha;
     // The rates live for the whole program; a rate with no value yet counts
