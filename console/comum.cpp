@@ -697,10 +697,15 @@ std::FILE* cria_relatorio(const char* programa, const char* nome) {
     nome_programa = programa;
     nome_relatorio = nome;
     terminal::prepara();
-    std::FILE* relatorio = std::fopen(nome, "w");
+    bool em_uso = false;
+    std::FILE* relatorio = terminal::abre_relatorio(nome, em_uso);
     if (relatorio == nullptr) {
         const int erro = errno;
-        mensagem((std::string("nao foi possivel criar ") + nome).c_str(), erro);
+        if (em_uso) {
+            aviso(std::string(nome) + " em uso por outro programa");
+        } else {
+            mensagem((std::string("nao foi possivel criar ") + nome).c_str(), erro);
+        }
         return nullptr;
     }
     std::setvbuf(relatorio, nullptr, _IOFBF, tamanho_buffer);

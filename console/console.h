@@ -81,7 +81,11 @@ void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...)
 // making sure that descriptors 0, 1 and 2 are open (on /dev/null where they
 // are not), so that the report never takes the place of a standard stream.
 // When the creation fails, writes "programa: nao foi possivel criar nome:
-// reason" to standard error and returns nullptr.
+// reason" to standard error and returns nullptr. A report that another
+// running program holds (another start of the same program in the same
+// directory) is neither emptied nor written: "programa: nome em uso por
+// outro programa" goes to standard error, and nullptr is returned. The
+// report is held so from its creation to its close.
 //
 // From then on every read first flushes the report and the screen. The first
 // failed write or flush of the report writes "programa: erro ao gravar nome:

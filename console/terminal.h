@@ -6,6 +6,8 @@
 // textbackground, _setcursortype and descarta_entrada of console.h.
 #pragma once
 
+#include <cstdio>
+
 namespace console::terminal {
 
 // --- Given by the backend ----------------------------------------------------
@@ -28,6 +30,12 @@ void usa_tela();
 // Whether a screen write failed, with this errno, because the screen is a
 // pipe whose reader has gone (as "| head"): then the program ends quietly.
 bool tela_fechada(int erro);
+
+// Opens the report for writing and empties it, but only when no other
+// running program holds it: the report stays held against other writers for
+// as long as it is open, and one that another program holds is left
+// untouched, with em_uso set. nullptr, with errno, when it cannot be opened.
+std::FILE* abre_relatorio(const char* nome, bool& em_uso);
 
 // --- Given by the shared part ------------------------------------------------
 

@@ -22,6 +22,8 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 namespace console {
@@ -225,6 +227,30 @@ bool terminal::tela_fechada(int erro) {
     const DWORD sistema = GetLastError();
     return erro == EPIPE || sistema == ERROR_NO_DATA || sistema == ERROR_PIPE_NOT_CONNECTED ||
            sistema == ERROR_BROKEN_PIPE;
+}
+
+// The report is opened with a share mode that lets other programs read it
+// but not write it while it is open, so a second start of the program, or
+// any writer, finds it in use; only then is it emptied.
+std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
+    em_uso = false;
+    const int fd = _sopen(nome, _O_WRONLY | _O_CREAT | _O_TEXT, _SH_DENYWR, _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+        em_uso = _doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION;
+        return nullptr;
+    }
+    int erro = 0;
+    const HANDLE arquivo = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (GetFileType(arquivo) == FILE_TYPE_DISK && _chsize(fd, 0) != 0) {
+        erro = errno;
+    } else if (std::FILE* relatorio = _fdopen(fd, "w")) {
+        return relatorio;
+    } else {
+        erro = errno;
+    }
+    _close(fd);
+    errno = erro;
+    return nullptr;
 }
 
 void clrscr() {

@@ -212,6 +212,44 @@ TEST(Robustez, ArgumentsAreAnsweredBeforeAnythingIsOpened) {
     }
 }
 
+// A report that a running start of the program holds is neither emptied nor
+// written by a second start in the same directory, which says so and ends;
+// once the first has ended, a new start takes the report as usual.
+TEST(Robustez, AReportInUseIsLeftToTheProgramThatHoldsIt) {
+    for (const auto& p : programas()) {
+        std::string esperado;
+        referencia(p, esperado);
+        teste::DiretorioTemporario dir;
+        const std::string em_uso =
+            std::string(p.nome) + ": " + p.relatorio + " em uso por outro programa\n";
+        const auto segundo = [&] {
+            const auto r = teste::roda_com_pipes(p.caminho, p.entrada, dir.caminho());
+            EXPECT_EQ(r.status, 1) << p.nome;
+            EXPECT_EQ(r.erro, em_uso);
+            EXPECT_EQ(r.tela, "") << p.nome;
+        };
+        {
+            teste::SessaoPty primeiro(p.caminho, dir.caminho());
+            ASSERT_TRUE(teste::conversa(primeiro, {p.execucao[0]})) << p.nome;
+            ASSERT_TRUE(primeiro.espera(p.execucao[1].espera)) << p.nome;
+            segundo(); // while the first waits for an entry
+            primeiro.envia(p.execucao[1].envia);
+            std::vector<Passo> resto(p.execucao.begin() + 2, p.execucao.end());
+            ASSERT_TRUE(teste::conversa(primeiro, resto)) << p.nome << ": " << primeiro.tela();
+            ASSERT_TRUE(primeiro.espera(p.pergunta) && primeiro.espera_tecla()) << p.nome;
+            segundo(); // and at the continue question
+            primeiro.envia("n");
+            EXPECT_EQ(primeiro.termina(), 0) << p.nome;
+        }
+        EXPECT_EQ(dir.le(p.relatorio), esperado) << p.nome;
+        const auto r =
+            teste::roda_com_pipes(p.caminho, p.segunda_entrada + resto_de(p), dir.caminho());
+        EXPECT_EQ(r.status, 0) << p.nome;
+        EXPECT_EQ(r.erro, "") << p.nome;
+        EXPECT_NE(dir.le(p.relatorio), esperado) << p.nome;
+    }
+}
+
 TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {
     for (const auto& p : programas()) {
         teste::DiretorioTemporario dir;
