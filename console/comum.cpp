@@ -42,6 +42,7 @@ std::FILE* relatorio_aberto = nullptr;
 void aviso(const std::string& texto) {
     std::fprintf(stderr, "%s: %s\n", nome_programa, texto.c_str());
     std::fflush(stderr);
+    terminal::avisou();
 }
 
 void mensagem(const char* o_que, int erro) {

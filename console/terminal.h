@@ -37,6 +37,11 @@ bool tela_fechada(int erro);
 // untouched, with em_uso set. nullptr, with errno, when it cannot be opened.
 std::FILE* abre_relatorio(const char* nome, bool& em_uso);
 
+// A message has gone to standard error, and the program is about to end
+// because of it. Where the message would vanish with the program's window,
+// the end waits for a key after it.
+void avisou();
+
 // --- Given by the shared part ------------------------------------------------
 
 // Flushes the screen stream; a failed write ends the program as every failed

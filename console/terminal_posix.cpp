@@ -398,6 +398,9 @@ bool terminal::tela_fechada(int erro) {
     return erro == EPIPE;
 }
 
+// A terminal stays open after the program: the message stays readable.
+void terminal::avisou() {}
+
 // The report is opened without emptying it, then locked (a lock of the
 // whole file, for writing, which every start of the four programs asks for),
 // and only then emptied. A file system without locks leaves it unlocked.

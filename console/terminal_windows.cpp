@@ -201,7 +201,54 @@ int tecla_do_console() {
     return tecla;
 }
 
+// The end after a message, in a console that closes with the program: it
+// is the only process of its console (started from Explorer, by a double
+// click), and the keys come from that console. The console is given back
+// first; then the program waits for a key, so the message can be read.
+// Started from cmd or PowerShell the console has other processes, and
+// nothing waits.
+void espera_tecla_no_fim() {
+    std::fflush(stdout);
+    devolve_console();
+    DWORD processos[2];
+    if (GetConsoleProcessList(processos, 2) != 1) {
+        return;
+    }
+    const HANDLE teclado = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD modo = 0;
+    if (teclado == INVALID_HANDLE_VALUE || !GetConsoleMode(teclado, &modo)) {
+        return;
+    }
+    std::fputs("Pressione uma tecla para fechar", stderr);
+    std::fflush(stderr);
+    FlushConsoleInputBuffer(teclado);
+    for (;;) {
+        INPUT_RECORD evento;
+        DWORD lidos = 0;
+        if (!ReadConsoleInputW(teclado, &evento, 1, &lidos) || lidos == 0) {
+            break;
+        }
+        const KEY_EVENT_RECORD& k = evento.Event.KeyEvent;
+        if (evento.EventType == KEY_EVENT && k.bKeyDown &&
+            !(k.uChar.UnicodeChar == 0 && so_modificador(k.wVirtualKeyCode))) {
+            break;
+        }
+    }
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+}
+
+bool espera_registrada = false;
+
 } // namespace
+
+// Registered after the console's own restoring, so it runs before it.
+void terminal::avisou() {
+    if (!espera_registrada) {
+        espera_registrada = true;
+        std::atexit(espera_tecla_no_fim);
+    }
+}
 
 void terminal::prepara() {
     console::prepara();
