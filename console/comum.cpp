@@ -645,8 +645,8 @@ void argumentos(int argc, char** argv, const char* programa, const char* relator
     if (recusado == argc) {
         recusado = 2;
     }
-    aviso(std::string("o programa nao recebe argumentos (\"") + argv[recusado] +
-          "\"); uso: " + programa + " [--help | --version]");
+    aviso(std::string("argumento nao aceito: \"") + argv[recusado] + "\"\nuso: " + programa +
+          " [--help | --version]");
     std::exit(2);
 }
 

@@ -41,8 +41,9 @@ namespace console {
 // description given, one or more lines), where its report goes and where
 // its manual is; "--version" alone writes "programa (filas) VERSION"; each
 // then ends the program with status 0. Any other argument ends it with
-// status 2 after a usage line on standard error. Nothing has been opened
-// then. With no argument it returns.
+// status 2, after "programa: argumento nao aceito: \"argument\"" and the
+// usage line "uso: programa [--help | --version]" on standard error. Nothing
+// has been opened then. With no argument it returns.
 void argumentos(int argc, char** argv, const char* programa, const char* relatorio,
                 const char* descricao);
 

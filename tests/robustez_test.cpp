@@ -184,8 +184,8 @@ TEST(Robustez, ArgumentsAreAnsweredBeforeAnythingIsOpened) {
             const std::string nome = p.nome;
             if (caso.status == 2) {
                 EXPECT_EQ(r.tela, "");
-                EXPECT_EQ(r.erro, nome + ": o programa nao recebe argumentos (\"" + caso.recusado +
-                                      "\"); uso: " + nome + " [--help | --version]\n");
+                EXPECT_EQ(r.erro, nome + ": argumento nao aceito: \"" + caso.recusado +
+                                      "\"\nuso: " + nome + " [--help | --version]\n");
             } else if (caso.argumentos[0] == "--version") {
                 EXPECT_EQ(r.erro, "");
                 EXPECT_EQ(r.tela, nome + " (filas) " FILAS_VERSAO "\n");
