@@ -144,19 +144,27 @@ int i_pendente = 0;
 int unidade_guardada = -1; // a UTF-16 code unit read ahead
 int erro_de_leitura = 0;   // the reason of a failed read of standard input
 
+// What a read that gave EOF means: the end of the input, or a failure,
+// whose reason is kept; true when it was only interrupted (EINTR).
+bool interrompido() {
+    if (!std::ferror(stdin)) {
+        return false;
+    }
+    if (errno == EINTR) {
+        std::clearerr(stdin);
+        return true;
+    }
+    erro_de_leitura = errno != 0 ? errno : EIO;
+    return false;
+}
+
 // One byte as it comes; EOF at the end or on a failure.
 int byte_cru() {
     for (;;) {
-        errno = 0;
         const int ch = std::getc(stdin);
-        if (ch == EOF && std::ferror(stdin)) {
-            if (errno == EINTR) {
-                std::clearerr(stdin);
-                continue;
-            }
-            erro_de_leitura = errno != 0 ? errno : EIO;
+        if (ch != EOF || !interrompido()) {
+            return ch;
         }
-        return ch;
     }
 }
 
@@ -255,12 +263,13 @@ bool caractere_utf16() {
     return true;
 }
 
-int le_byte() {
+// The start of the input, what was read ahead and UTF-16 input.
+int le_byte_marcado() {
     if (codificacao == Codificacao::inicio) {
         le_marca();
-    }
-    if (i_pendente < n_pendentes) {
-        return pendentes[i_pendente++];
+        if (i_pendente < n_pendentes) {
+            return pendentes[i_pendente++];
+        }
     }
     n_pendentes = 0;
     i_pendente = 0;
@@ -271,6 +280,20 @@ int le_byte() {
         return EOF;
     }
     return pendentes[i_pendente++];
+}
+
+int le_byte() {
+    if (i_pendente < n_pendentes) {
+        return pendentes[i_pendente++];
+    }
+    if (codificacao == Codificacao::utf8) {
+        const int ch = std::getc(stdin);
+        if (ch != EOF || !interrompido()) {
+            return ch;
+        }
+        return byte_cru();
+    }
+    return le_byte_marcado();
 }
 
 bool espaco(int ch) {
