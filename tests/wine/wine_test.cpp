@@ -209,11 +209,12 @@ bool espera_console(teste::SessaoPty& pty) {
     return pty.espera_modo(ICRNL, ICANON | ECHO, 20000);
 }
 
-// Types the text one key at a time, as a user does: each echoed key is
-// waited for before the next. A key that sends a control sequence (Esc
-// first) sends it whole, as a terminal does.
+// Types the text one key at a time, as a user does: each echoed key of a
+// line (a text that ends with Enter) is waited for before the next. A single
+// key, which a key wait takes without echo, and a key that sends a control
+// sequence (Esc first) are sent whole, as a terminal does.
 void digita(teste::SessaoPty& pty, const std::string& texto) {
-    if (texto.starts_with("\x1b")) {
+    if (texto.starts_with("\x1b") || !texto.ends_with("\r")) {
         pty.envia(texto);
         return;
     }
