@@ -7,6 +7,8 @@
 // textbackground, _setcursortype and descarta_entrada of console.h.
 #pragma once
 
+#include <cstdio>
+
 namespace console::terminal {
 
 // --- Given by the backend ----------------------------------------------------
@@ -63,6 +65,17 @@ long escreve_tela(const char* texto, unsigned long tamanho);
 // written unless the screen text ended with one: inicio_de_linha). Nothing
 // is written to the screen after it.
 void antes_da_mensagem(bool inicio_de_linha);
+
+// Opens the report for writing and empties it, but only when no other
+// running program holds it: the report stays held against other writers for
+// as long as it is open, and one that another program holds is left
+// untouched, with em_uso set. nullptr, with errno, when it cannot be opened.
+std::FILE* abre_relatorio(const char* nome, bool& em_uso);
+
+// A message has gone to standard error, and the program is about to end
+// because of it. Where the message would vanish with the program's window,
+// the end waits for a key after it.
+void avisou();
 
 // --- Given by the shared part ------------------------------------------------
 
