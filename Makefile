@@ -11,6 +11,9 @@
 #   make test-arm64             runs the tests of the ARM build under qemu-aarch64
 #   make wasm                   builds the four programs for WebAssembly (node) into build-wasm
 #   make test-wasm              runs the tests of the WebAssembly build under node
+#   make web                    builds the web page's site into build-web/site
+#   make test-web               runs the site's tests in headless Chromium
+#   make bench-web              the site's sizes, its start and tracequeue's longest run in the page
 BUILD ?= build
 PROGRAM ?= finqueue
 CMAKE_FLAGS ?=
@@ -34,8 +37,16 @@ NODE ?= node --no-experimental-fetch
 # Debian's emcc runs its tools under node, which finds Debian's modules here.
 export NODE_PATH ?= /usr/share/nodejs
 
+BUILD_WEB ?= build-web
+WEB_CMAKE = cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=Release \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-emscripten-web.cmake $(CMAKE_FLAGS)
+NPM ?= npm
+# The site's npm packages (xterm.js, and playwright-core for the tests), as
+# web/package-lock.json pins them.
+NPM_PACOTES = web/node_modules/.package-lock.json
+
 .PHONY: build run test package bench clean windows test-windows package-windows arm64 test-arm64 \
-	wasm test-wasm
+	wasm test-wasm web test-web bench-web
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -109,6 +120,23 @@ test-wasm:
 	cd $(BUILD_WASM) && ctest --output-on-failure --parallel $(JOBS)
 	cd $(BUILD)-native-wasm && ctest --output-on-failure --parallel $(JOBS) -L wasm
 
+$(NPM_PACOTES): web/package.json web/package-lock.json
+	cd web && $(NPM) ci --no-audit --no-fund
+
+web: $(NPM_PACOTES)
+	$(WEB_CMAKE) -DFILAS_TESTS=OFF
+	cmake --build $(BUILD_WEB) --parallel $(JOBS)
+
+# The site in headless Chromium; the reports it downloads are compared with
+# those of the native build in $(BUILD).
+test-web: build $(NPM_PACOTES)
+	$(WEB_CMAKE) -DFILAS_TESTS=ON -DFILAS_NATIVO=$(abspath $(BUILD))
+	cmake --build $(BUILD_WEB) --parallel $(JOBS)
+	cd $(BUILD_WEB) && ctest --output-on-failure --parallel $(JOBS) -L web
+
+bench-web: build web
+	node bench/web.mjs --site $(BUILD_WEB)/site --nativo $(BUILD)
+
 clean:
 	rm -rf $(BUILD) $(BUILD)-wine $(BUILD_WINDOWS) $(BUILD)-native-arm64 $(BUILD_ARM64) \
-		$(BUILD)-native-wasm $(BUILD_WASM)
+		$(BUILD)-native-wasm $(BUILD_WASM) $(BUILD_WEB)

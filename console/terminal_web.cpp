@@ -1,0 +1,247 @@
+// The terminal backend of the web page (WebAssembly in a browser). The page
+// (web/filas.js) is the terminal: an xterm.js screen that interprets the same
+// ECMA-48 control sequences as a POSIX terminal, and a line discipline of its
+// own. Standard input, output and error are the page's terminal device
+// (web/pre.js); a key wait reads from it through web/terminal.js.
+//
+// The page's line discipline is a terminal's canonical mode: the typed text
+// is echoed, Backspace erases one character (all bytes of a UTF-8 one) and
+// Enter hands the line over. During a key wait it gives the bytes one at a
+// time, without echo, as the raw mode of a POSIX terminal does; a key that
+// sends several bytes (an arrow, a function key, Alt+key, a multi-byte
+// character) arrives as one input event, whose bytes are read whole here.
+//
+// There are no signals: Ctrl-C and Ctrl-\ are taken by the page, which ends
+// the program while it waits for input (everything written has gone out then)
+// and gives the screen back its colours and a visible cursor, as an end
+// signal does on a POSIX terminal. A browser has no job control: no Ctrl-Z.
+#include "console.h"
+#include "terminal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+extern "C" {
+// Given by web/terminal.js.
+// The page's terminal in the key mode (1) or in its line mode (0).
+void filas_modo_tecla(int tecla);
+// The next byte typed in the key mode; waits for it (the program is suspended
+// and resumed by the page: an asynchronous import).
+int filas_tecla();
+// The next byte of the same input event as the byte before, or -1.
+int filas_resto_da_tecla();
+// Drops the input typed and not yet read, the line being edited too.
+void filas_descarta();
+}
+
+namespace console {
+
+namespace {
+
+// SGR foreground code of each palette colour; the background code is 10 more.
+// The palette's order (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+// 6 brown, 7 light grey, then their bright forms) differs from SGR's.
+constexpr int sgr_da_cor[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+
+constexpr char restaura_tela[] = "\x1b[0m\x1b[?25h";
+
+bool preparado = false;
+bool tela_alterada = false; // a control sequence has been written
+bool tela_usada = false;    // the program has written its screen
+bool terminado = false;     // the screen has been given back at the end
+int frente = -1;            // -1: the terminal's own colour
+int fundo = -1;
+
+void escreve_tudo(const char* texto, size_t tamanho) {
+    while (tamanho > 0) {
+        const ssize_t escrito = write(STDOUT_FILENO, texto, tamanho);
+        if (escrito <= 0) {
+            return;
+        }
+        texto += escrito;
+        tamanho -= static_cast<size_t>(escrito);
+    }
+}
+
+// The end of the program: the screen gets back its colours and a visible
+// cursor, and the page's next text starts on a fresh line.
+void termina_terminal(bool inicio_de_linha = false) {
+    if (terminado) {
+        return;
+    }
+    terminado = true;
+    if (tela_alterada) {
+        escreve_tudo(restaura_tela, sizeof restaura_tela - 1);
+    }
+    if (tela_usada && !inicio_de_linha) {
+        escreve_tudo("\n", 1);
+    }
+}
+
+void restaura_no_fim() {
+    // The screen text still buffered goes out before the screen is restored.
+    std::fflush(stdout);
+    termina_terminal();
+}
+
+void prepara() {
+    if (preparado) {
+        return;
+    }
+    preparado = true;
+    std::atexit(restaura_no_fim);
+}
+
+void escreve_controle(const char* sequencia) {
+    prepara();
+    std::fputs(sequencia, stdout);
+    tela_alterada = true;
+}
+
+// Bytes that still belong to a UTF-8 character whose lead byte is given.
+int continuacoes_utf8(int lider) {
+    if (lider >= 0xF0) {
+        return 3;
+    }
+    if (lider >= 0xE0) {
+        return 2;
+    }
+    return lider >= 0xC0 ? 1 : 0;
+}
+
+void consome_utf8(int lider) {
+    for (int resta = continuacoes_utf8(lider); resta > 0 && filas_resto_da_tecla() >= 0; --resta) {
+    }
+}
+
+// After an Esc: consumes the rest of a control sequence or an Alt+key.
+// Returns false for Esc alone.
+bool consome_sequencia() {
+    int byte = filas_resto_da_tecla();
+    if (byte < 0) {
+        return false;
+    }
+    if (byte == '[') {
+        // CSI: parameter and intermediate bytes up to a final byte 0x40-0x7E.
+        while ((byte = filas_resto_da_tecla()) >= 0 && (byte < 0x40 || byte > 0x7E)) {
+        }
+    } else if (byte == 'O') {
+        filas_resto_da_tecla(); // SS3 and the one byte it introduces
+    } else {
+        consome_utf8(byte); // Alt with a key, possibly a multi-byte one
+    }
+    return true;
+}
+
+} // namespace
+
+void terminal::prepara() {
+    console::prepara();
+}
+
+bool terminal::teclado() {
+    return true;
+}
+
+int terminal::tecla() {
+    filas_modo_tecla(1);
+    const int byte = filas_tecla();
+    int tecla;
+    if (byte < 0) {
+        tecla = EOF;
+    } else if (byte == 0x1b) {
+        tecla = consome_sequencia() ? 0 : 0x1b;
+    } else if (continuacoes_utf8(byte) > 0) {
+        consome_utf8(byte);
+        tecla = 0;
+    } else {
+        tecla = byte;
+    }
+    filas_modo_tecla(0);
+    return tecla;
+}
+
+void terminal::usa_tela() {
+    tela_usada = true;
+}
+
+bool terminal::tela_fechada(int) {
+    return false; // the page's screen never closes under the program
+}
+
+int terminal::sinal_pendente() {
+    return 0;
+}
+
+void terminal::termina_por_sinal(int sinal) {
+    termina_terminal();
+    std::_Exit(128 + sinal);
+}
+
+void terminal::inicio_leitura() {}
+
+void terminal::fim_leitura() {}
+
+void terminal::inicio_escrita() {}
+
+void terminal::fim_escrita() {}
+
+long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
+    unsigned long feito = 0;
+    while (feito < tamanho) {
+        const ssize_t escrito = write(STDOUT_FILENO, texto + feito, tamanho - feito);
+        if (escrito < 0) {
+            return -1;
+        }
+        feito += static_cast<unsigned long>(escrito);
+    }
+    return static_cast<long>(feito);
+}
+
+void terminal::antes_da_mensagem(bool inicio_de_linha) {
+    console::prepara();
+    termina_terminal(inicio_de_linha);
+}
+
+// The page's screen stays after the program: the message stays readable.
+void terminal::avisou() {}
+
+// The page runs one program at a time, in a file system of its own: no other
+// writer can hold the report.
+std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
+    em_uso = false;
+    return std::fopen(nome, "w");
+}
+
+void clrscr() {
+    const int codigo_frente = frente < 0 ? 39 : sgr_da_cor[frente];
+    const int codigo_fundo = fundo < 0 ? 49 : sgr_da_cor[fundo] + 10;
+    char sequencia[32];
+    std::snprintf(sequencia, sizeof sequencia, "\x1b[%d;%dm\x1b[2J\x1b[H", codigo_frente,
+                  codigo_fundo);
+    escreve_controle(sequencia);
+}
+
+void textcolor(int cor) {
+    prepara();
+    frente = cor & 15;
+}
+
+void textbackground(int cor) {
+    prepara();
+    fundo = cor & 15;
+}
+
+void _setcursortype(int tipo) {
+    escreve_controle(tipo == 0 ? "\x1b[?25l" : "\x1b[?25h");
+}
+
+void descarta_entrada() {
+    filas_descarta();
+}
+
+} // namespace console

@@ -1,0 +1,207 @@
+// One program of the site in headless Chromium, typed at as a user types:
+//
+//   node navegador.mjs --site DIR --nativo DIR --programa NAME --capturas DIR [--arquivo]
+//
+// Served on 127.0.0.1 (or, with --arquivo, opened from disk): a first run
+// typed with a Backspace, a second run through the continue question, an
+// arrow key at a key wait, the report downloaded and compared byte for byte
+// with the report that the program of this machine's build (in --nativo)
+// writes for the same entries through a pipe; then the program started
+// again after its end and ended with Ctrl-C, whose report is that of the
+// entries typed up to then. One screenshot, of the first run's results, goes
+// into --capturas. No request may leave the site.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { parseArgs } from 'node:util';
+
+import { abre, baixa, espera, navegador, servidor, tela } from './comum.mjs';
+
+const { values: opcoes } = parseArgs({
+  options: {
+    site: { type: 'string' },
+    nativo: { type: 'string' },
+    programa: { type: 'string' },
+    capturas: { type: 'string' },
+    arquivo: { type: 'boolean', default: false },
+  },
+});
+
+const relatorios = {
+  finqueue: 'fila1.out',
+  tracequeue: 'fila_saida.out',
+  multiqueue: 'fila.out',
+  lossqueue: 'fila2.out',
+};
+
+// Each step: wait for a state with a text on the screen, then the keys.
+// "texto" types text, "tecla" presses one key. The pipe input of the same
+// session, one line per answer, gives the report to compare.
+const E = 'Enter';
+const sessoes = {
+  finqueue: {
+    passos: [
+      // é and then Backspace: the whole character goes, the line reads 1.
+      ['linha', 'Taxa de Chegada Media no Sistema de Fila: ', [{ texto: 'é' }, { tecla: 'Backspace' }, { texto: '1' }, { tecla: E }]],
+      ['linha', 'Taxa Media de Servico por Servidor: ', [{ texto: '25' }, { tecla: 'Backspace' }, { tecla: E }]],
+      ['linha', 'Capacidade Maxima do Sistema: ', [{ texto: '3' }, { tecla: E }]],
+      ['tecla', '(S)im         (N)ao', [{ captura: true }, { texto: 's' }]],
+      ['linha', 'Simulacao 2', [{ texto: '2' }, { tecla: E }]],
+      ['linha', 'Taxa Media de Servico por Servidor: ', [{ texto: '2' }, { tecla: E }]],
+      ['linha', 'Capacidade Maxima do Sistema: ', [{ texto: '3' }, { tecla: E }]],
+      // An arrow at the continue question: one key, not "s".
+      ['tecla', 'Tempo Medio que o Cliente Espera na Fila: 0.500000', [{ tecla: 'ArrowDown' }]],
+    ],
+    entrada: '1\n2\n3\ns\n2\n2\n3\nn\n',
+    primeiro: 'Taxa de Chegada Media no Sistema de Fila: ',
+  },
+  tracequeue: {
+    passos: [
+      ['linha', 'Numero Total de Chegadas para a Simulacao: ', [{ texto: '66' }, { tecla: 'Backspace' }, { tecla: E }]],
+      ['linha', 'Relativa ao Tempo entre Chegadas: ', [{ texto: '0.5' }, { tecla: E }]],
+      ['linha', 'Relativa a Duracao do Servico: ', [{ texto: 'é' }, { tecla: 'Backspace' }, { texto: '1' }, { tecla: E }]],
+      // An arrow at the wait after the trace: one key, so the continue
+      // question that follows still waits for its own.
+      ['tecla', 'Cliente 6 ocupara o servidor por 1.290 tempo', [{ tecla: 'ArrowDown' }]],
+      ['tecla', '(s) Sim', [{ captura: true }, { texto: 's' }]],
+      ['linha', 'Numero Total de Chegadas para a Simulacao: ', [{ texto: '6' }, { tecla: E }]],
+      ['linha', 'Relativa ao Tempo entre Chegadas: ', [{ texto: 'x' }, { tecla: E }]],
+      ['linha', 'Relativa a Duracao do Servico: ', [{ texto: 'x' }, { tecla: E }]],
+      ['tecla', 'Cliente 6 chega ao sistema', [{ tecla: E }]],
+      ['tecla', '(s) Sim', [{ tecla: 'ArrowUp' }]],
+    ],
+    entrada: '6\n0.5\n1\n\ns\n6\nx\nx\n\nn\n',
+    primeiro: 'Numero Total de Chegadas para a Simulacao: ',
+  },
+  multiqueue: {
+    passos: [
+      ['linha', 'Taxa de Chegada Media:  ', [{ texto: '3' }, { tecla: E }]],
+      ['linha', 'Taxa de Servico:  ', [{ texto: 'é' }, { tecla: 'Backspace' }, { texto: '2' }, { tecla: E }]],
+      ['linha', 'Numero de Servidores:  ', [{ texto: '23' }, { tecla: 'Backspace' }, { tecla: E }]],
+      ['tecla', '(S)        (N)', [{ captura: true }, { texto: 'S' }]],
+      ['linha', 'Simulacao 2', [{ texto: '1' }, { tecla: E }]],
+      ['linha', 'Taxa de Servico:  ', [{ texto: '3' }, { tecla: E }]],
+      ['linha', 'Numero de Servidores:  ', [{ texto: '2' }, { tecla: E }]],
+      ['tecla', '(S)        (N)', [{ tecla: 'ArrowLeft' }]],
+    ],
+    entrada: '3\n2\n2\ns\n1\n3\n2\nn\n',
+    primeiro: 'Taxa de Chegada Media:  ',
+  },
+  lossqueue: {
+    passos: [
+      ['linha', 'Taxa de Chegada Media no Sistema de Fila: ', [{ texto: '2' }, { tecla: E }]],
+      ['linha', 'Taxa Media de Servico por Servidor: ', [{ texto: '1' }, { tecla: E }]],
+      ['linha', 'Numero de Servidores e Capacidade do Sistema: ', [{ texto: '34' }, { tecla: 'Backspace' }, { tecla: E }]],
+      ['tecla', '(S)im         (N)ao', [{ captura: true }, { texto: 's' }]],
+      ['linha', 'Simulacao #2', [{ texto: '10' }, { tecla: E }]],
+      ['linha', 'Taxa Media de Servico por Servidor: ', [{ texto: '1' }, { tecla: E }]],
+      ['linha', 'Numero de Servidores e Capacidade do Sistema: ', [{ texto: '10' }, { tecla: E }]],
+      ['tecla', '(S)im         (N)ao', [{ tecla: 'ArrowRight' }]],
+    ],
+    entrada: '2\n1\n3\ns\n10\n1\n10\nn\n',
+    primeiro: 'Taxa de Chegada Media no Sistema de Fila: ',
+  },
+};
+
+const programa = opcoes.programa;
+const sessao = sessoes[programa];
+assert.ok(sessao, `no session for ${programa}`);
+const relatorio = relatorios[programa];
+const site = path.resolve(opcoes.site);
+const temporario = fs.mkdtempSync(path.join(os.tmpdir(), `filas-web-${programa}-`));
+
+// The report that this machine's program writes for the piped input.
+function relatorioNativo(entrada, nome) {
+  const pasta = path.join(temporario, nome);
+  fs.mkdirSync(pasta);
+  try {
+    execFileSync(path.resolve(opcoes.nativo, programa, programa), [], {
+      cwd: pasta,
+      input: entrada,
+      stdio: ['pipe', 'ignore', 'ignore'],
+    });
+  } catch (erro) {
+    if (erro.status === null) {
+      throw erro;
+    }
+  }
+  return fs.readFileSync(path.join(pasta, relatorio));
+}
+
+function mesmoRelatorio(baixado, esperado, oQue) {
+  assert.equal(baixado.nome, relatorio, `the download's name`);
+  if (!baixado.bytes.equals(esperado)) {
+    fs.writeFileSync(path.join(temporario, 'esperado'), esperado);
+    assert.fail(`${oQue}: the downloaded report differs from the Linux build's ` +
+      `(${baixado.bytes.length} bytes, expected ${esperado.length}; both in ${temporario})`);
+  }
+}
+
+async function executa(pagina, passos) {
+  for (const [estado, texto, acoes] of passos) {
+    await espera(pagina, estado, texto);
+    for (const acao of acoes) {
+      if (acao.captura) {
+        if (opcoes.capturas) {
+          fs.mkdirSync(opcoes.capturas, { recursive: true });
+          const destino = path.join(opcoes.capturas, `${programa}${opcoes.arquivo ? '-arquivo' : ''}.png`);
+          await pagina.screenshot({ path: destino, fullPage: true });
+        }
+      } else if (acao.texto !== undefined) {
+        await pagina.keyboard.type(acao.texto);
+      } else {
+        await pagina.keyboard.press(acao.tecla);
+      }
+    }
+  }
+}
+
+const serv = opcoes.arquivo ? null : await servidor(site);
+const base = opcoes.arquivo ? pathToFileURL(site + path.sep).href : serv.base;
+const browser = await navegador();
+let falhou = true;
+try {
+  const contexto = await browser.newContext({ acceptDownloads: true });
+  const { pagina, fora, erros } = await abre(contexto, base);
+  await pagina.goto(base + `${programa}.html`);
+
+  // The whole session, then its report.
+  await executa(pagina, sessao.passos);
+  await espera(pagina, 'fim', `${programa} terminou. Tecle Enter para comecar de novo.`);
+  assert.equal(await pagina.evaluate(() => window.filas.status), 0, 'exit status');
+  const baixado = await baixa(pagina, path.join(temporario, `baixado-${relatorio}`));
+  mesmoRelatorio(baixado, relatorioNativo(sessao.entrada, 'nativo'), 'the session');
+
+  // Started again after the end: a fresh program, whose report starts anew;
+  // Ctrl-C at the first prompt ends it with the report written so far, that
+  // of an input that ends there.
+  await pagina.keyboard.press('Enter');
+  await pagina.waitForFunction(() => window.filas.inicios === 2);
+  await espera(pagina, 'linha', sessao.primeiro);
+  await pagina.keyboard.press('Control+C');
+  await espera(pagina, 'fim', `${programa} interrompido. Tecle Enter para comecar de novo.`);
+  assert.equal(await pagina.evaluate(() => window.filas.status), 130, 'status after Ctrl-C');
+  const interrompido = await baixa(pagina, path.join(temporario, `interrompido-${relatorio}`));
+  mesmoRelatorio(interrompido, relatorioNativo('', 'vazio'), 'the run ended by Ctrl-C');
+
+  assert.deepEqual(fora, [], 'requests that leave the site');
+  assert.deepEqual(erros, [], 'errors in the page');
+  if (serv) {
+    const faltam = serv.pedidos.filter((p) => p.status !== 200);
+    assert.deepEqual(faltam, [], 'requests for files the site lacks');
+  }
+  falhou = false;
+  console.log(`${programa}${opcoes.arquivo ? ' (file://)' : ''}: the typed session's report is the ` +
+    `Linux build's (${baixado.bytes.length} bytes), so is the interrupted one's`);
+} finally {
+  await browser.close();
+  if (serv) {
+    await serv.fecha();
+  }
+  if (!falhou) {
+    fs.rmSync(temporario, { recursive: true, force: true });
+  }
+}

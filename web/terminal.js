@@ -1,0 +1,27 @@
+// The key wait of the web backend (console/terminal_web.cpp), linked into
+// each program with --js-library. The page's terminal (Module.terminal, from
+// web/filas.js) holds the typed input; a wait for a key suspends the program
+// (Asyncify) until the page has one, and resumes it with that byte.
+mergeInto(LibraryManager.library, {
+  filas_modo_tecla: function (tecla) {
+    Module['terminal'].modoTecla(tecla !== 0);
+  },
+
+  // Listed in ASYNCIFY_IMPORTS. handleSleep is called on every entry, also
+  // while the program is being resumed: that call ends the resumption and
+  // returns the byte, so it must not return before it.
+  filas_tecla__deps: ['$Asyncify'],
+  filas_tecla: function () {
+    return Asyncify.handleSleep(function (acorda) {
+      Module['terminal'].tecla(acorda);
+    });
+  },
+
+  filas_resto_da_tecla: function () {
+    return Module['terminal'].resto();
+  },
+
+  filas_descarta: function () {
+    Module['terminal'].descarta();
+  },
+});
