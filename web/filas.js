@@ -29,11 +29,23 @@
     this.restoDaTecla = false; // fila[0] holds more bytes of the last key
     this.viva = true;
     this.aoEsperar = function () {};
+    // The program's screen output, kept only when a test asks for it
+    // (window.filasGravaSaida set before the page loads).
+    this.gravada = window.filasGravaSaida ? [] : null;
+  }
+
+  // The times of the last resumption of the program and of the last wait
+  // that began, for the benchmark.
+  function marca(nome) {
+    estado.marcas[nome] = performance.now();
   }
 
   Disciplina.prototype.escreve = function (bytes) {
     if (this.viva) {
       this.tela.escreve(bytes);
+      if (this.gravada) {
+        this.gravada.push(bytes);
+      }
     }
   };
 
@@ -165,6 +177,7 @@
         return;
       }
       this.espera = null;
+      marca('retomada');
       espera.pronto(this.proximoByte());
       return;
     }
@@ -173,6 +186,7 @@
       return;
     }
     this.espera = null;
+    marca('retomada');
     var primeira = this.fila[0];
     if (primeira.bytes === null) {
       this.fila.shift();
@@ -212,6 +226,7 @@
     this.espera = { tipo: 'linha', maximo: maximo, pronto: pronto };
     this.atende();
     if (this.espera) {
+      marca('espera');
       this.aoEsperar('linha');
     }
   };
@@ -220,6 +235,7 @@
     this.espera = { tipo: 'tecla', pronto: pronto };
     this.atende();
     if (this.espera) {
+      marca('espera');
       this.aoEsperar('tecla');
     }
   };
@@ -258,7 +274,11 @@
     estado: 'carregando',
     status: null, // the exit status of the last start; 130/131 after Ctrl-C/Ctrl-\
     inicios: 0,
-    marcas: {}, // performance.now() of the first wait for a line, parsed and drawn
+    // performance.now() at the program's last resumption (retomada), at the
+    // start of its last wait (espera), once the terminal had parsed (escrito)
+    // and drawn (desenhado) the screen of that wait, and for the first wait
+    // for a line (primeiraLinha, primeiraLinhaDesenhada)
+    marcas: {},
   };
 
   function inicia(opcoes) {
@@ -336,12 +356,17 @@
       esta.aoEsperar = function (tipo) {
         quandoEscrito(function () {
           if (esta.viva && esta.espera && esta.espera.tipo === tipo) {
-            if (tipo === 'linha' && estado.marcas.primeiraLinha === undefined) {
-              estado.marcas.primeiraLinha = performance.now();
-              requestAnimationFrame(function () {
-                estado.marcas.primeiraLinhaDesenhada = performance.now();
-              });
+            marca('escrito');
+            var primeira = tipo === 'linha' && estado.marcas.primeiraLinha === undefined;
+            if (primeira) {
+              marca('primeiraLinha');
             }
+            requestAnimationFrame(function () {
+              marca('desenhado');
+              if (primeira) {
+                marca('primeiraLinhaDesenhada');
+              }
+            });
             estado.estado = tipo;
           }
         });
@@ -425,6 +450,17 @@
         linhas.push(linha ? linha.translateToString(true) : '');
       }
       return linhas.join('\n');
+    };
+    // The program's screen output of this start, when it is kept.
+    estado.saidaDoPrograma = function () {
+      var partes = disciplina && disciplina.gravada ? disciplina.gravada : [];
+      var texto = '';
+      partes.forEach(function (bytes) {
+        for (var i = 0; i < bytes.length; i++) {
+          texto += String.fromCharCode(bytes[i]);
+        }
+      });
+      return texto;
     };
     estado.escritasPendentes = function () {
       return pendentes;

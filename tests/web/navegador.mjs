@@ -8,8 +8,11 @@
 // with the report that the program of this machine's build (in --nativo)
 // writes for the same entries through a pipe; then the program started
 // again after its end and ended with Ctrl-C, whose report is that of the
-// entries typed up to then. One screenshot, of the first run's results, goes
-// into --capturas. No request may leave the site.
+// entries typed up to then. What the program writes to the page's terminal
+// is, byte for byte, what this machine's program writes to a terminal for
+// the same answers (its texts, colours, clears and cursor; line ends aside).
+// One screenshot, of the first run's results, goes into --capturas. No
+// request may leave the site.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -131,6 +134,22 @@ function relatorioNativo(entrada, nome) {
   return fs.readFileSync(path.join(pasta, relatorio));
 }
 
+// The screen that this machine's program writes to a terminal (a
+// pseudo-terminal by script(1); the input a pipe, whose answers the program
+// reads as lines), with the terminal's CR LF line ends back to LF.
+function telaNativa(entrada) {
+  const pasta = path.join(temporario, 'tela');
+  fs.mkdirSync(pasta);
+  fs.writeFileSync(path.join(temporario, 'entrada'), entrada);
+  const exe = path.resolve(opcoes.nativo, programa, programa);
+  const saida = execFileSync('script', ['-q', '-e', '-c', `exec '${exe}' < ../entrada`, '/dev/null'], {
+    cwd: pasta,
+    env: { ...process.env, TERM: 'xterm-256color' },
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  return saida.toString('latin1').replaceAll('\r\n', '\n');
+}
+
 function mesmoRelatorio(baixado, esperado, oQue) {
   assert.equal(baixado.nome, relatorio, `the download's name`);
   if (!baixado.bytes.equals(esperado)) {
@@ -166,6 +185,9 @@ let falhou = true;
 try {
   const contexto = await browser.newContext({ acceptDownloads: true });
   const { pagina, fora, erros } = await abre(contexto, base);
+  await pagina.addInitScript(() => {
+    window.filasGravaSaida = true;
+  });
   await pagina.goto(base + `${programa}.html`);
 
   // The whole session, then its report.
@@ -174,6 +196,14 @@ try {
   assert.equal(await pagina.evaluate(() => window.filas.status), 0, 'exit status');
   const baixado = await baixa(pagina, path.join(temporario, `baixado-${relatorio}`));
   mesmoRelatorio(baixado, relatorioNativo(sessao.entrada, 'nativo'), 'the session');
+  const naPagina = await pagina.evaluate(() => window.filas.saidaDoPrograma());
+  const noTerminal = telaNativa(sessao.entrada);
+  if (naPagina !== noTerminal) {
+    fs.writeFileSync(path.join(temporario, 'tela-pagina'), naPagina, 'latin1');
+    fs.writeFileSync(path.join(temporario, 'tela-terminal'), noTerminal, 'latin1');
+    assert.fail(`the page's screen output differs from the terminal's (${naPagina.length} bytes, ` +
+      `expected ${noTerminal.length}; both in ${temporario})`);
+  }
 
   // Started again after the end: a fresh program, whose report starts anew;
   // Ctrl-C at the first prompt ends it with the report written so far, that
@@ -195,7 +225,8 @@ try {
   }
   falhou = false;
   console.log(`${programa}${opcoes.arquivo ? ' (file://)' : ''}: the typed session's report is the ` +
-    `Linux build's (${baixado.bytes.length} bytes), so is the interrupted one's`);
+    `Linux build's (${baixado.bytes.length} bytes), its screen the terminal's ` +
+    `(${naPagina.length} bytes); so is the interrupted start's report`);
 } finally {
   await browser.close();
   if (serv) {

@@ -1,0 +1,156 @@
+// The site's figures (make bench-web):
+//
+//   node bench/web.mjs --site build-web/site --nativo build [--vezes 10]
+//
+// - the bytes each program's page loads (its page, its program with the
+//   WebAssembly inside, the page's script and styles, xterm.js), as they
+//   are and compressed with gzip -9, as a server that compresses sends them;
+// - the time from the start of the page's load to its first prompt on the
+//   screen (parsed by the terminal, and drawn), served on 127.0.0.1, median
+//   of --vezes fresh loads in headless Chromium;
+// - tracequeue with 32767 arrivals (at 0.9 and 1) in the page: from the Enter
+//   of the last entry to the program's wait after the trace (the program's
+//   part), and on to the trace parsed and drawn by the terminal (the
+//   terminal's part), median of --vezes runs, beside the same run of this
+//   machine's program (its screen to /dev/null, through a pipe); the page's
+//   report of that run is checked against the native one.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import zlib from 'node:zlib';
+
+import { abre, baixa, espera, navegador, servidor } from '../tests/web/comum.mjs';
+
+const { values: opcoes } = parseArgs({
+  options: {
+    site: { type: 'string', default: 'build-web/site' },
+    nativo: { type: 'string', default: 'build' },
+    vezes: { type: 'string', default: '10' },
+  },
+});
+const vezes = Number(opcoes.vezes);
+const site = path.resolve(opcoes.site);
+const programas = ['finqueue', 'tracequeue', 'multiqueue', 'lossqueue'];
+const primeiros = {
+  finqueue: 'Taxa de Chegada Media no Sistema de Fila: ',
+  tracequeue: 'Numero Total de Chegadas para a Simulacao: ',
+  multiqueue: 'Taxa de Chegada Media:  ',
+  lossqueue: 'Taxa de Chegada Media no Sistema de Fila: ',
+};
+
+function mediana(valores) {
+  const v = [...valores].sort((a, b) => a - b);
+  const m = v.length >> 1;
+  return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
+
+// --- Sizes ------------------------------------------------------------------
+
+console.log('bytes a program\'s page loads (as they are / gzip -9):');
+const comuns = ['filas.js', 'filas.css', 'xterm/xterm.js', 'xterm/xterm.css'];
+const tamanho = (arquivo) => fs.statSync(path.join(site, arquivo)).size;
+const comprimido = (arquivo) =>
+  zlib.gzipSync(fs.readFileSync(path.join(site, arquivo)), { level: 9 }).length;
+for (const programa of programas) {
+  const proprios = [`${programa}.html`, `${programa}.js`];
+  const todos = [...proprios, ...comuns];
+  const soma = (f) => todos.reduce((s, a) => s + f(a), 0);
+  console.log(`  ${programa.padEnd(10)} ${kib(soma(tamanho)).padStart(8)} / ${kib(soma(comprimido)).padStart(7)}` +
+    `   (the program ${kib(tamanho(`${programa}.js`))} / ${kib(comprimido(`${programa}.js`))})`);
+}
+const soma = (f) => comuns.reduce((s, a) => s + f(a), 0);
+console.log(`  shared by the four: ${kib(soma(tamanho))} / ${kib(soma(comprimido))} ` +
+  `(xterm.js ${kib(tamanho('xterm/xterm.js'))} / ${kib(comprimido('xterm/xterm.js'))})`);
+const total = execFileSync('du', ['-sb', site]).toString().split('\t')[0];
+console.log(`  the whole site (with the manual pages): ${kib(Number(total))}`);
+
+// --- In the browser ----------------------------------------------------------
+
+const serv = await servidor(site);
+const browser = await navegador();
+try {
+  const contexto = await browser.newContext({ acceptDownloads: true });
+
+  console.log(`load to the first prompt (median of ${vezes}, served on 127.0.0.1):`);
+  for (const programa of programas) {
+    const parseado = [];
+    const desenhado = [];
+    for (let i = 0; i < vezes; i++) {
+      const { pagina } = await abre(contexto, serv.base);
+      await pagina.goto(serv.base + `${programa}.html`);
+      await espera(pagina, 'linha', primeiros[programa]);
+      await pagina.waitForFunction(() => window.filas.marcas.primeiraLinhaDesenhada !== undefined);
+      const marcas = await pagina.evaluate(() => window.filas.marcas);
+      parseado.push(marcas.primeiraLinha);
+      desenhado.push(marcas.primeiraLinhaDesenhada);
+      await pagina.close();
+    }
+    console.log(`  ${programa.padEnd(10)} ${mediana(parseado).toFixed(0)} ms on the screen, ` +
+      `${mediana(desenhado).toFixed(0)} ms drawn`);
+  }
+
+  // tracequeue's longest run.
+  const entrada = '32767\n0.9\n1\n\nn\n';
+  const programaNaPagina = [];
+  const terminalParseado = [];
+  const terminalDesenhado = [];
+  let relatorio = null;
+  for (let i = 0; i < vezes; i++) {
+    const { pagina } = await abre(contexto, serv.base);
+    await pagina.goto(serv.base + 'tracequeue.html');
+    for (const [prompt, valor] of [[primeiros.tracequeue, '32767'],
+      ['Relativa ao Tempo entre Chegadas: ', '0.9'], ['Relativa a Duracao do Servico: ', '1']]) {
+      await espera(pagina, 'linha', prompt);
+      await pagina.keyboard.type(valor);
+      if (valor === '1') {
+        await pagina.evaluate(() => {
+          window.filas.marcas.desenhado = undefined;
+        });
+      }
+      await pagina.keyboard.press('Enter');
+    }
+    await espera(pagina, 'tecla', 'Cliente 32767 ocupara o servidor por', 120000);
+    await pagina.waitForFunction(() => window.filas.marcas.desenhado !== undefined);
+    const m = await pagina.evaluate(() => window.filas.marcas);
+    programaNaPagina.push(m.espera - m.retomada);
+    terminalParseado.push(m.escrito - m.espera);
+    terminalDesenhado.push(m.desenhado - m.espera);
+    if (i === 0) {
+      await pagina.keyboard.press('Enter');
+      await espera(pagina, 'tecla', '(s) Sim');
+      await pagina.keyboard.press('n');
+      await espera(pagina, 'fim', 'tracequeue terminou');
+      relatorio = await baixa(pagina, path.join(os.tmpdir(), `filas-bench-${process.pid}.out`));
+      fs.rmSync(path.join(os.tmpdir(), `filas-bench-${process.pid}.out`));
+    }
+    await pagina.close();
+  }
+
+  // The same run natively: the program's screen to /dev/null.
+  const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'filas-bench-'));
+  const exe = path.resolve(opcoes.nativo, 'tracequeue', 'tracequeue');
+  const nativo = [];
+  for (let i = 0; i < vezes; i++) {
+    const inicio = process.hrtime.bigint();
+    execFileSync(exe, [], { cwd: pasta, input: entrada, stdio: ['pipe', 'ignore', 'ignore'] });
+    nativo.push(Number(process.hrtime.bigint() - inicio) / 1e6);
+  }
+  const esperado = fs.readFileSync(path.join(pasta, 'fila_saida.out'));
+  fs.rmSync(pasta, { recursive: true, force: true });
+  assert.ok(relatorio.bytes.equals(esperado), 'the page\'s report of the long run is the native one');
+
+  console.log(`tracequeue, 32767 arrivals (median of ${vezes}; report ${relatorio.bytes.length} bytes, ` +
+    'the native one):');
+  console.log(`  the program in the page:      ${mediana(programaNaPagina).toFixed(0)} ms`);
+  console.log(`  the terminal, parsed / drawn: ${mediana(terminalParseado).toFixed(0)} / ` +
+    `${mediana(terminalDesenhado).toFixed(0)} ms more`);
+  console.log(`  the native program:           ${mediana(nativo).toFixed(1)} ms (wall, screen to /dev/null)`);
+} finally {
+  await browser.close();
+  await serv.fecha();
+}
