@@ -323,20 +323,23 @@
       terminal.write('\x1b[0m\x1b[?25h\x1b[90m' + texto + '\x1b[0m\r\n');
     }
 
+    // The end of a start: once, whichever end comes.
     function termina(texto, status) {
-      if (estado.estado === 'fim') {
+      if (!disciplina || disciplina.terminada) {
         return;
       }
-      if (disciplina) {
-        disciplina.viva = false;
-      }
+      disciplina.terminada = true;
+      disciplina.viva = false;
       if (modulo) {
         ultimoRelatorio = modulo.relatorio(opcoes.relatorio);
       }
       estado.status = status;
       mensagem(texto);
+      var esta = disciplina;
       quandoEscrito(function () {
-        estado.estado = 'fim';
+        if (disciplina === esta) {
+          estado.estado = 'fim';
+        }
       });
     }
 
@@ -418,7 +421,11 @@
       antes.entrada(texto);
     });
 
+    // A run in progress ends first, as with Ctrl-C.
     document.getElementById('recomeca').addEventListener('click', function () {
+      if (estado.estado !== 'fim' && disciplina && disciplina.viva) {
+        disciplina.interrompe('\x03');
+      }
       comeca();
       terminal.focus();
     });

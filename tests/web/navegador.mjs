@@ -8,7 +8,8 @@
 // with the report that the program of this machine's build (in --nativo)
 // writes for the same entries through a pipe; then the program started
 // again after its end and ended with Ctrl-C, whose report is that of the
-// entries typed up to then. What the program writes to the page's terminal
+// entries typed up to then, and started again by the page's button, also
+// during a run. What the program writes to the page's terminal
 // is, byte for byte, what this machine's program writes to a terminal for
 // the same answers (its texts, colours, clears and cursor; line ends aside).
 // One screenshot, of the first run's results, goes into --capturas. No
@@ -216,6 +217,19 @@ try {
   assert.equal(await pagina.evaluate(() => window.filas.status), 130, 'status after Ctrl-C');
   const interrompido = await baixa(pagina, path.join(temporario, `interrompido-${relatorio}`));
   mesmoRelatorio(interrompido, relatorioNativo('', 'vazio'), 'the run ended by Ctrl-C');
+
+  // The page's button starts it again, also in the middle of a run: a fresh
+  // program, whose report holds only its own start.
+  await pagina.click('#recomeca');
+  await pagina.waitForFunction(() => window.filas.inicios === 3);
+  await espera(pagina, 'linha', sessao.primeiro);
+  await pagina.keyboard.type('7');
+  await pagina.click('#recomeca');
+  await pagina.waitForFunction(() => window.filas.inicios === 4);
+  await espera(pagina, 'linha', sessao.primeiro);
+  assert.ok(!(await tela(pagina)).includes(sessao.primeiro + '7'), 'the screen of the new start');
+  const recomecado = await baixa(pagina, path.join(temporario, `recomecado-${relatorio}`));
+  mesmoRelatorio(recomecado, relatorioNativo('', 'vazio2'), 'a start through the button');
 
   assert.deepEqual(fora, [], 'requests that leave the site');
   assert.deepEqual(erros, [], 'errors in the page');
