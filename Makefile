@@ -46,7 +46,7 @@ NPM ?= npm
 NPM_PACOTES = web/node_modules/.package-lock.json
 
 .PHONY: build run test package bench clean windows test-windows package-windows arm64 test-arm64 \
-	wasm test-wasm web test-web bench-web
+	wasm test-wasm web test-web bench-web programas-nativos
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -127,14 +127,19 @@ web: $(NPM_PACOTES)
 	$(WEB_CMAKE) -DFILAS_TESTS=OFF
 	cmake --build $(BUILD_WEB) --parallel $(JOBS)
 
-# The site in headless Chromium; the reports it downloads are compared with
-# those of the native build in $(BUILD).
-test-web: build $(NPM_PACOTES)
+# The four programs of the native build in $(BUILD), whose reports and
+# screens the site's are compared with.
+programas-nativos:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --parallel $(JOBS) --target finqueue tracequeue multiqueue lossqueue
+
+# The site in headless Chromium.
+test-web: programas-nativos $(NPM_PACOTES)
 	$(WEB_CMAKE) -DFILAS_TESTS=ON -DFILAS_NATIVO=$(abspath $(BUILD))
 	cmake --build $(BUILD_WEB) --parallel $(JOBS)
 	cd $(BUILD_WEB) && ctest --output-on-failure --parallel $(JOBS) -L web
 
-bench-web: build web
+bench-web: programas-nativos web
 	node bench/web.mjs --site $(BUILD_WEB)/site --nativo $(BUILD)
 
 clean:
