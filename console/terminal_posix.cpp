@@ -519,6 +519,25 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
     return static_cast<long>(feito);
 }
 
+bool terminal::escreve_relatorio(std::FILE* relatorio, const char* texto, unsigned long tamanho) {
+    if (std::fflush(relatorio) != 0) {
+        return false;
+    }
+    const int fd = fileno(relatorio);
+    unsigned long feito = 0;
+    while (feito < tamanho) {
+        const ssize_t escrito = write(fd, texto + feito, tamanho - feito);
+        if (escrito < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        feito += static_cast<unsigned long>(escrito);
+    }
+    return true;
+}
+
 void terminal::antes_da_mensagem(bool inicio_de_linha) {
     console::prepara();
     termina_terminal(inicio_de_linha);
