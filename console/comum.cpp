@@ -73,13 +73,19 @@ bool descarrega_stdout() {
     return ok;
 }
 
-// A message that ends the program comes last: the screen text written before
-// it goes out first, and on a terminal it starts on a fresh line.
-void mensagem(const char* o_que, int erro) {
+// One line on standard error: the program's name, then the text. A message
+// that ends the program comes last: the screen text written before it goes
+// out first, and on a terminal it starts on a fresh line.
+void aviso(const std::string& texto) {
     descarrega_stdout();
     terminal::antes_da_mensagem(ultimo_da_tela == '\n');
-    std::fprintf(stderr, "%s: %s: %s\n", nome_programa, o_que, std::strerror(erro));
+    std::fprintf(stderr, "%s: %s\n", nome_programa, texto.c_str());
     std::fflush(stderr);
+    terminal::avisou();
+}
+
+void mensagem(const char* o_que, int erro) {
+    aviso(std::string(o_que) + ": " + std::strerror(erro));
 }
 
 void mensagem_relatorio(int erro) {
@@ -174,54 +180,175 @@ void descarrega() {
 
 // --- Lines -------------------------------------------------------------------
 
-// One byte of standard input. The UTF-8 byte-order mark that some editors put
-// at the start of a file is skipped, once, at the very start of the input.
-bool inicio_da_entrada = true;
-unsigned char pendentes[3];
+// Standard input, a byte at a time, as UTF-8. A byte-order mark is looked
+// for once, at the very start of the input: the UTF-8 one that some editors
+// write is skipped; after a UTF-16 one, little- or big-endian (Notepad's
+// "Unicode", PowerShell's redirection), every character is read from its
+// code units and given as its UTF-8 bytes, so that such input reads as the
+// same text in UTF-8 would. A code unit that forms no character (a lone
+// surrogate, an odd last byte) gives U+FFFD.
+enum class Codificacao { inicio, utf8, utf16le, utf16be };
+Codificacao codificacao = Codificacao::inicio;
+unsigned char pendentes[4]; // bytes read ahead or of one character
 int n_pendentes = 0;
 int i_pendente = 0;
+int unidade_guardada = -1; // a UTF-16 code unit read ahead
+int erro_de_leitura = 0;   // the reason of a failed read of standard input
+
+// What a read that gave EOF means: the end of the input, or a failure,
+// whose reason is kept; true when it was only interrupted (EINTR).
+bool interrompido() {
+    if (!std::ferror(stdin)) {
+        return false;
+    }
+    if (errno == EINTR) {
+        std::clearerr(stdin);
+        return true;
+    }
+    erro_de_leitura = errno != 0 ? errno : EIO;
+    return false;
+}
+
+// One byte as it comes; EOF at the end or on a failure.
+int byte_cru() {
+    for (;;) {
+        terminal::inicio_leitura();
+        const int ch = std::getc(stdin);
+        terminal::fim_leitura();
+        if (ch != EOF || !interrompido()) {
+            return ch;
+        }
+    }
+}
+
+void guarda_byte(int byte) {
+    pendentes[n_pendentes++] = static_cast<unsigned char>(byte);
+}
+
+// Reads the start of the input: a mark is dropped, any other bytes stay to
+// be read.
+void le_marca() {
+    codificacao = Codificacao::utf8;
+    const int primeiro = byte_cru();
+    if (primeiro == EOF) {
+        return;
+    }
+    if (primeiro == 0xFF || primeiro == 0xFE) {
+        const int segundo = byte_cru();
+        if (segundo == (primeiro == 0xFF ? 0xFE : 0xFF)) {
+            codificacao = primeiro == 0xFF ? Codificacao::utf16le : Codificacao::utf16be;
+            return;
+        }
+        guarda_byte(primeiro);
+        if (segundo != EOF) {
+            guarda_byte(segundo);
+        }
+        return;
+    }
+    guarda_byte(primeiro);
+    if (primeiro != 0xEF) {
+        return;
+    }
+    for (int esperado : {0xBB, 0xBF}) {
+        const int seguinte = byte_cru();
+        if (seguinte == EOF) {
+            return;
+        }
+        guarda_byte(seguinte);
+        if (seguinte != esperado) {
+            return;
+        }
+    }
+    n_pendentes = 0; // the UTF-8 mark
+}
+
+// One UTF-16 code unit; -1 at the end.
+int unidade() {
+    if (unidade_guardada >= 0) {
+        const int guardada = unidade_guardada;
+        unidade_guardada = -1;
+        return guardada;
+    }
+    const int a = byte_cru();
+    if (a == EOF) {
+        return -1;
+    }
+    const int b = byte_cru();
+    if (b == EOF) {
+        return 0xFFFD;
+    }
+    return codificacao == Codificacao::utf16le ? a | (b << 8) : (a << 8) | b;
+}
+
+// The next UTF-16 character into pendentes as UTF-8; false at the end.
+bool caractere_utf16() {
+    const int u = unidade();
+    if (u < 0) {
+        return false;
+    }
+    unsigned long c = static_cast<unsigned long>(u);
+    if (u >= 0xD800 && u <= 0xDBFF) {
+        const int v = unidade();
+        if (v >= 0xDC00 && v <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + static_cast<unsigned long>(v - 0xDC00);
+        } else {
+            c = 0xFFFD;
+            unidade_guardada = v;
+        }
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+        c = 0xFFFD;
+    }
+    if (c < 0x80) {
+        guarda_byte(static_cast<int>(c));
+    } else if (c < 0x800) {
+        guarda_byte(static_cast<int>(0xC0 | (c >> 6)));
+        guarda_byte(static_cast<int>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        guarda_byte(static_cast<int>(0xE0 | (c >> 12)));
+        guarda_byte(static_cast<int>(0x80 | ((c >> 6) & 0x3F)));
+        guarda_byte(static_cast<int>(0x80 | (c & 0x3F)));
+    } else {
+        guarda_byte(static_cast<int>(0xF0 | (c >> 18)));
+        guarda_byte(static_cast<int>(0x80 | ((c >> 12) & 0x3F)));
+        guarda_byte(static_cast<int>(0x80 | ((c >> 6) & 0x3F)));
+        guarda_byte(static_cast<int>(0x80 | (c & 0x3F)));
+    }
+    return true;
+}
+
+// The start of the input, what was read ahead and UTF-16 input.
+int le_byte_marcado() {
+    if (codificacao == Codificacao::inicio) {
+        le_marca();
+        if (i_pendente < n_pendentes) {
+            return pendentes[i_pendente++];
+        }
+    }
+    n_pendentes = 0;
+    i_pendente = 0;
+    if (codificacao == Codificacao::utf8) {
+        return byte_cru();
+    }
+    if (!caractere_utf16()) {
+        return EOF;
+    }
+    return pendentes[i_pendente++];
+}
 
 int le_byte() {
     if (i_pendente < n_pendentes) {
         return pendentes[i_pendente++];
     }
-    for (;;) {
+    if (codificacao == Codificacao::utf8) {
         terminal::inicio_leitura();
         const int ch = std::getc(stdin);
         terminal::fim_leitura();
-        if (ch == EOF && std::ferror(stdin) && errno == EINTR) {
-            std::clearerr(stdin);
-            continue;
-        }
-        if (!inicio_da_entrada) {
+        if (ch != EOF || !interrompido()) {
             return ch;
         }
-        inicio_da_entrada = false;
-        if (ch != 0xEF) {
-            return ch;
-        }
-        constexpr unsigned char bom[3] = {0xEF, 0xBB, 0xBF};
-        pendentes[0] = 0xEF;
-        n_pendentes = 1;
-        i_pendente = 0;
-        while (n_pendentes < 3) {
-            terminal::inicio_leitura();
-            const int seguinte = std::getc(stdin);
-            terminal::fim_leitura();
-            if (seguinte == EOF) {
-                break;
-            }
-            pendentes[n_pendentes++] = static_cast<unsigned char>(seguinte);
-            if (seguinte != bom[n_pendentes - 1]) {
-                break;
-            }
-        }
-        if (n_pendentes == 3 && pendentes[1] == bom[1] && pendentes[2] == bom[2]) {
-            n_pendentes = 0; // the mark: dropped; the input starts after it
-            continue;
-        }
-        return pendentes[i_pendente++];
+        return byte_cru();
     }
+    return le_byte_marcado();
 }
 
 bool espaco(int ch) {
@@ -296,6 +423,12 @@ class Numero {
 
     bool em_branco() const {
         return em_branco_;
+    }
+
+    // The line begins with a number, whether or not the target can take it
+    // (too large for its type, or in a hexadecimal form).
+    bool tem_numero() const {
+        return digitos_lidos_ > 0;
     }
 
     bool converte(short& alvo) const {
@@ -467,8 +600,42 @@ bool converte_em(const Numero& numero, Alvo& alvo) {
     }
 }
 
+// The words of a prompt on one line, without the blanks and the colon
+// around them.
+std::string rotulo(const char* prompt) {
+    std::string texto;
+    bool branco = false;
+    for (const char* p = prompt; *p != '\0'; ++p) {
+        if (espaco(static_cast<unsigned char>(*p))) {
+            branco = true;
+            continue;
+        }
+        if (branco && !texto.empty()) {
+            texto += ' ';
+        }
+        branco = false;
+        texto += *p;
+    }
+    while (!texto.empty() && texto.back() == ':') {
+        texto.pop_back();
+    }
+    return texto;
+}
+
+// The input ended, or failed, while a number was asked for. Piped input
+// that ends says before what; an end typed at the terminal (Ctrl-D) needs
+// no word.
+[[noreturn]] void fim_da_entrada(const char* prompt) {
+    if (erro_de_leitura != 0) {
+        mensagem("erro ao ler a entrada", erro_de_leitura);
+    } else if (!terminal::teclado()) {
+        aviso("a entrada terminou antes do valor de \"" + rotulo(prompt) + "\"");
+    }
+    encerra(1);
+}
+
 template <typename Alvo>
-void le_numero_de(const char* prompt, Alvo& alvo) {
+bool le_numero_de(const char* prompt, Alvo& alvo) {
     terminal::prepara();
     std::fputs(prompt, stdout);
     descarrega();
@@ -476,11 +643,12 @@ void le_numero_de(const char* prompt, Alvo& alvo) {
     for (;;) {
         Numero numero(real);
         if (!le_linha(numero)) {
-            encerra(1);
+            fim_da_entrada(prompt);
         }
         if (!numero.em_branco()) {
-            converte_em(numero, alvo);
-            return;
+            // A line with no number keeps the value; a number that the
+            // target cannot hold is no value for it.
+            return converte_em(numero, alvo) || !numero.tem_numero();
         }
     }
 }
@@ -526,6 +694,51 @@ char pergunta(const char* texto) {
     return tecla;
 }
 
+void argumentos(int argc, char** argv, const char* programa, const char* relatorio,
+                const char* descricao) {
+    nome_programa = programa;
+    if (argc <= 1) {
+        return;
+    }
+    const std::string argumento = argv[1];
+    if (argc == 2 && argumento == "--version") {
+        std::printf("%s (filas) %s\n", programa, FILAS_VERSAO);
+        confere_tela();
+        std::exit(0);
+    }
+    if (argc == 2 && argumento == "--help") {
+        std::printf("uso: %s [--help | --version]\n\n%s\n\n", programa, descricao);
+        std::printf("As entradas e os resultados de cada simulacao vao para o relatorio\n"
+                    "%s, no diretorio atual; cada inicio do programa o esvazia.\n"
+                    "O programa nao recebe argumentos: as entradas sao digitadas, ou lidas\n"
+                    "da entrada padrao, uma por linha.\n\n"
+                    "  --help     mostra esta ajuda e termina\n"
+                    "  --version  mostra a versao e termina\n\n",
+                    relatorio);
+#ifdef _WIN32
+        std::printf("Mais informacoes: README.txt, junto com o programa.\n");
+#else
+        std::printf("Manual: man %s\n", programa);
+#endif
+        confere_tela();
+        std::exit(0);
+    }
+    // The argument named is the first that is neither option, else the second.
+    const auto opcao = [](const char* texto) {
+        return std::strcmp(texto, "--help") == 0 || std::strcmp(texto, "--version") == 0;
+    };
+    int recusado = 1;
+    while (recusado < argc && opcao(argv[recusado])) {
+        ++recusado;
+    }
+    if (recusado == argc) {
+        recusado = 2;
+    }
+    aviso(std::string("argumento nao aceito: \"") + argv[recusado] + "\"\nuso: " + programa +
+          " [--help | --version]");
+    std::exit(2);
+}
+
 bool converte(std::string_view linha, short& alvo) {
     return converte_linha(linha, alvo);
 }
@@ -560,8 +773,10 @@ void tela_e_relatorio(std::FILE* relatorio, std::string_view texto) {
     // The report gets what the screen got: all of it, or up to the line end
     // where an end signal stopped the screen write.
     errno = 0;
-    if (std::fwrite(texto.data(), 1, na_tela, relatorio) != na_tela &&
-        relatorio == relatorio_aberto) {
+    const bool gravou = texto.size() < escrita_direta
+                            ? std::fwrite(texto.data(), 1, na_tela, relatorio) == na_tela
+                            : terminal::escreve_relatorio(relatorio, texto.data(), na_tela);
+    if (!gravou && relatorio == relatorio_aberto) {
         falha_relatorio(errno);
     }
     termina_se_pedido();
@@ -590,10 +805,15 @@ std::FILE* cria_relatorio(const char* programa, const char* nome) {
     nome_programa = programa;
     nome_relatorio = nome;
     terminal::prepara();
-    std::FILE* relatorio = std::fopen(nome, "w");
+    bool em_uso = false;
+    std::FILE* relatorio = terminal::abre_relatorio(nome, em_uso);
     if (relatorio == nullptr) {
         const int erro = errno;
-        mensagem((std::string("nao foi possivel criar ") + nome).c_str(), erro);
+        if (em_uso) {
+            aviso(std::string(nome) + " em uso por outro programa");
+        } else {
+            mensagem((std::string("nao foi possivel criar ") + nome).c_str(), erro);
+        }
         return nullptr;
     }
     std::setvbuf(relatorio, buffer_relatorio, _IOFBF, tamanho_buffer);
@@ -608,16 +828,16 @@ int fecha_relatorio(std::FILE* relatorio) {
     return fecha_com_mensagem(relatorio) ? 0 : 255;
 }
 
-void le_numero(const char* prompt, short& alvo) {
-    le_numero_de(prompt, alvo);
+bool le_numero(const char* prompt, short& alvo) {
+    return le_numero_de(prompt, alvo);
 }
 
-void le_numero(const char* prompt, float& alvo) {
-    le_numero_de(prompt, alvo);
+bool le_numero(const char* prompt, float& alvo) {
+    return le_numero_de(prompt, alvo);
 }
 
-void le_numero(const char* prompt, double& alvo) {
-    le_numero_de(prompt, alvo);
+bool le_numero(const char* prompt, double& alvo) {
+    return le_numero_de(prompt, alvo);
 }
 
 } // namespace console

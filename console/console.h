@@ -36,6 +36,17 @@
 
 namespace console {
 
+// The command line, before anything else: the programs take no arguments.
+// "--help" alone writes to standard output what the program does (the
+// description given, one or more lines), where its report goes and where
+// its manual is; "--version" alone writes "programa (filas) VERSION"; each
+// then ends the program with status 0. Any other argument ends it with
+// status 2, after "programa: argumento nao aceito: \"argument\"" and the
+// usage line "uso: programa [--help | --version]" on standard error. Nothing
+// has been opened then. With no argument it returns.
+void argumentos(int argc, char** argv, const char* programa, const char* relatorio,
+                const char* descricao);
+
 // Erases the whole screen in the current colours and homes the cursor.
 void clrscr();
 
@@ -79,7 +90,11 @@ void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...)
 // making sure that descriptors 0, 1 and 2 are open (on /dev/null where they
 // are not), so that the report never takes the place of a standard stream.
 // When the creation fails, writes "programa: nao foi possivel criar nome:
-// reason" to standard error and returns nullptr.
+// reason" to standard error and returns nullptr. A report that another
+// running program holds (another start of the same program in the same
+// directory) is neither emptied nor written: "programa: nome em uso por
+// outro programa" goes to standard error, and nullptr is returned. The
+// report is held so from its creation to its close.
 //
 // From then on every read first flushes the report and the screen. The first
 // failed write or flush of the report writes "programa: erro ao gravar nome:
@@ -97,11 +112,18 @@ int fecha_relatorio(std::FILE* relatorio);
 // lines and takes the first number of the next line; the rest of the line is
 // discarded while it is read, so a line of any length costs a fixed amount of
 // memory. A line that does not begin with a number leaves the target as it
-// was. End of input ends the program with exit status 1. A UTF-8 byte-order
-// mark at the very start of the input is skipped.
-void le_numero(const char* prompt, short& alvo);
-void le_numero(const char* prompt, float& alvo);
-void le_numero(const char* prompt, double& alvo);
+// was. A number that the target cannot hold (see converte) leaves it as it
+// was too, and the call returns false: the entry is to be asked again.
+// Otherwise it returns true. End of input ends the program with exit status
+// 1, after a line on standard error that names the entry when the input is
+// not a terminal ("programa: a entrada terminou antes do valor de
+// \"words of the prompt\""), or the reason of a failed read ("programa: erro
+// ao ler a entrada: reason"). A UTF-8 byte-order mark at the very start of
+// the input is skipped; input that starts with a UTF-16 one (either byte
+// order) is read as the characters it holds, in UTF-8.
+bool le_numero(const char* prompt, short& alvo);
+bool le_numero(const char* prompt, float& alvo);
+bool le_numero(const char* prompt, double& alvo);
 
 // The conversions behind the prompt, for one line of text. They return false,
 // and leave the target unchanged, when the line does not begin with a decimal

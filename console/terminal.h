@@ -7,6 +7,8 @@
 // textbackground, _setcursortype and descarta_entrada of console.h.
 #pragma once
 
+#include <cstdio>
+
 namespace console::terminal {
 
 // --- Given by the backend ----------------------------------------------------
@@ -58,11 +60,28 @@ void fim_escrita();
 // up to the end of the line being written.
 long escreve_tela(const char* texto, unsigned long tamanho);
 
+// Writes a long text to the report, the text already in its stream first.
+// Where the platform allows, past the stream, so that the text is not copied
+// into the stream's buffer on its way. True when all of it was written;
+// false, with errno, on a failure.
+bool escreve_relatorio(std::FILE* relatorio, const char* texto, unsigned long tamanho);
+
 // Before a message that ends the program: the terminal gets back its state,
 // and on a terminal the message starts on a fresh line (a line break is
 // written unless the screen text ended with one: inicio_de_linha). Nothing
 // is written to the screen after it.
 void antes_da_mensagem(bool inicio_de_linha);
+
+// Opens the report for writing and empties it, but only when no other
+// running program holds it: the report stays held against other writers for
+// as long as it is open, and one that another program holds is left
+// untouched, with em_uso set. nullptr, with errno, when it cannot be opened.
+std::FILE* abre_relatorio(const char* nome, bool& em_uso);
+
+// A message has gone to standard error, and the program is about to end
+// because of it. Where the message would vanish with the program's window,
+// the end waits for a key after it.
+void avisou();
 
 // --- Given by the shared part ------------------------------------------------
 

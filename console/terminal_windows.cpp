@@ -23,6 +23,8 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 namespace console {
@@ -214,7 +216,54 @@ int tecla_do_console() {
     return tecla;
 }
 
+// The end after a message, in a console that closes with the program: it
+// is the only process of its console (started from Explorer, by a double
+// click), and the keys come from that console. The console is given back
+// first; then the program waits for a key, so the message can be read.
+// Started from cmd or PowerShell the console has other processes, and
+// nothing waits.
+void espera_tecla_no_fim() {
+    std::fflush(stdout);
+    devolve_console();
+    DWORD processos[2];
+    if (GetConsoleProcessList(processos, 2) != 1) {
+        return;
+    }
+    const HANDLE teclado = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD modo = 0;
+    if (teclado == INVALID_HANDLE_VALUE || !GetConsoleMode(teclado, &modo)) {
+        return;
+    }
+    std::fputs("Pressione uma tecla para fechar", stderr);
+    std::fflush(stderr);
+    FlushConsoleInputBuffer(teclado);
+    for (;;) {
+        INPUT_RECORD evento;
+        DWORD lidos = 0;
+        if (!ReadConsoleInputW(teclado, &evento, 1, &lidos) || lidos == 0) {
+            break;
+        }
+        const KEY_EVENT_RECORD& k = evento.Event.KeyEvent;
+        if (evento.EventType == KEY_EVENT && k.bKeyDown &&
+            !(k.uChar.UnicodeChar == 0 && so_modificador(k.wVirtualKeyCode))) {
+            break;
+        }
+    }
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+}
+
+bool espera_registrada = false;
+
 } // namespace
+
+// Registered after the console's own restoring, so it runs before it.
+void terminal::avisou() {
+    if (!espera_registrada) {
+        espera_registrada = true;
+        std::atexit(espera_tecla_no_fim);
+    }
+}
 
 void terminal::prepara() {
     console::prepara();
@@ -269,6 +318,12 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
 }
 
 // The console itself tells where its cursor stands.
+// The report is a text stream, whose line ends the C library writes as
+// CR LF: it goes through the stream.
+bool terminal::escreve_relatorio(std::FILE* relatorio, const char* texto, unsigned long tamanho) {
+    return std::fwrite(texto, 1, tamanho, relatorio) == tamanho;
+}
+
 void terminal::antes_da_mensagem(bool) {
     console::prepara();
     devolve_console();
@@ -278,6 +333,30 @@ bool terminal::tela_fechada(int erro) {
     const DWORD sistema = GetLastError();
     return erro == EPIPE || sistema == ERROR_NO_DATA || sistema == ERROR_PIPE_NOT_CONNECTED ||
            sistema == ERROR_BROKEN_PIPE;
+}
+
+// The report is opened with a share mode that lets other programs read it
+// but not write it while it is open, so a second start of the program, or
+// any writer, finds it in use; only then is it emptied.
+std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
+    em_uso = false;
+    const int fd = _sopen(nome, _O_WRONLY | _O_CREAT | _O_TEXT, _SH_DENYWR, _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+        em_uso = _doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION;
+        return nullptr;
+    }
+    int erro = 0;
+    const HANDLE arquivo = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (GetFileType(arquivo) == FILE_TYPE_DISK && _chsize(fd, 0) != 0) {
+        erro = errno;
+    } else if (std::FILE* relatorio = _fdopen(fd, "w")) {
+        return relatorio;
+    } else {
+        erro = errno;
+    }
+    _close(fd);
+    errno = erro;
+    return nullptr;
 }
 
 void clrscr() {

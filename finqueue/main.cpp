@@ -31,10 +31,17 @@ void resultado(float u, float p0, float rho, float lambda_a, float l, float lq, 
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    console::argumentos(
+        argc, argv, "finqueue", "fila1.out",
+        "Calcula as medidas da fila M/M/1/K (um servidor, capacidade K do sistema)\n"
+        "a partir da taxa de chegada, da taxa de servico e da capacidade.");
+
     long long simul = 1;
     char resp = 's';
-    // An entry with no value yet counts as not positive.
+    // An entry with no value yet counts as not positive. A number too large
+    // for its entry is asked again too.
+    bool cabe = true;
     float lambda = 0;
     float mi = 0;
     short k = 0;
@@ -51,20 +58,20 @@ int main() {
         std::fprintf(fptr, "\t\t\n\nSimulacao %lld", simul);
 
         do {
-            console::le_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda);
-        } while (!(lambda > 0));
+            cabe = console::le_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda);
+        } while (!cabe || !(lambda > 0));
         std::fprintf(fptr, "\n\nTaxa de Chegada Media no Sistema de Fila: %f",
                      static_cast<double>(lambda));
 
         // A service rate that makes lambda / mi overflow is asked again too.
         do {
-            console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
-        } while (!(mi > 0) || !finqueue::razao_finita(lambda, mi));
+            cabe = console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
+        } while (!cabe || !(mi > 0) || !finqueue::razao_finita(lambda, mi));
         std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %f", static_cast<double>(mi));
 
         do {
-            console::le_numero("\nCapacidade Maxima do Sistema: ", k);
-        } while (k < 1);
+            cabe = console::le_numero("\nCapacidade Maxima do Sistema: ", k);
+        } while (!cabe || k < 1);
         std::fprintf(fptr, "\nCapacidade Maxima do Sistema: %d", k);
 
         // The times may lie beyond the float range, so they are doubles.

@@ -32,10 +32,18 @@ void resultado(long double u, double p0, double bigb, double lambda_a, double l,
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    console::argumentos(
+        argc, argv, "lossqueue", "fila2.out",
+        "Calcula as medidas do sistema de perda M/M/c/c (c servidores, capacidade c,\n"
+        "Erlang B) a partir da taxa de chegada, da taxa de servico e do numero de\n"
+        "servidores.");
+
     char resp = 's';
     long long simul = 1;
-    // An entry with no value yet counts as not positive.
+    // An entry with no value yet counts as not positive. A number too large
+    // for its entry is asked again too.
+    bool cabe = true;
     double lambda = 0;
     double mi = 0;
     short c = 0;
@@ -51,16 +59,16 @@ int main() {
         std::fprintf(fptr, "\n\n\tSimulacao #%lld", simul);
 
         do {
-            console::le_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda);
-        } while (!(lambda > 0));
+            cabe = console::le_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda);
+        } while (!cabe || !(lambda > 0));
         std::fprintf(fptr, "\n\nTaxa de Chegada Media no Sistema de Fila: %lf", lambda);
         do {
-            console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
-        } while (!(mi > 0));
+            cabe = console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
+        } while (!cabe || !(mi > 0));
         std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %lf", mi);
         do {
-            console::le_numero("\nNumero de Servidores e Capacidade do Sistema: ", c);
-        } while (c <= 0);
+            cabe = console::le_numero("\nNumero de Servidores e Capacidade do Sistema: ", c);
+        } while (!cabe || c <= 0);
         std::fprintf(fptr, "\nNumero de Servidores e Capacidade do Sistema: %d", c);
 
         long double u, w;

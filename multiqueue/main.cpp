@@ -21,10 +21,17 @@ void linha(std::FILE* fptr, const char* rotulo, double valor, bool finito) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    console::argumentos(
+        argc, argv, "multiqueue", "fila.out",
+        "Calcula as medidas da fila M/M/c (c servidores, fila sem limite, Erlang C)\n"
+        "a partir da taxa de chegada, da taxa de servico e do numero de servidores.");
+
     long long total = 1;
     char resposta;
-    // An entry with no value yet counts as not positive.
+    // An entry with no value yet counts as not positive. A number too large
+    // for its entry is asked again too.
+    bool cabe = true;
     float lambda = 0;
     float mi = 0;
     short c = 0;
@@ -42,16 +49,16 @@ int main() {
         std::fprintf(fptr, "\n\n\nSimulacao %lld", total);
 
         do {
-            console::le_numero("\n\n\tTaxa de Chegada Media:  ", lambda);
-        } while (!(lambda > 0));
+            cabe = console::le_numero("\n\n\tTaxa de Chegada Media:  ", lambda);
+        } while (!cabe || !(lambda > 0));
         std::fprintf(fptr, "\n\n\tTaxa de Chegada Media: %f", static_cast<double>(lambda));
         do {
-            console::le_numero("\n\tTaxa de Servico:  ", mi);
-        } while (!(mi > 0));
+            cabe = console::le_numero("\n\tTaxa de Servico:  ", mi);
+        } while (!cabe || !(mi > 0));
         std::fprintf(fptr, "\n\tTaxa de Servico: %f", static_cast<double>(mi));
         do {
-            console::le_numero("\n\tNumero de Servidores:  ", c);
-        } while (c <= 0);
+            cabe = console::le_numero("\n\tNumero de Servidores:  ", c);
+        } while (!cabe || c <= 0);
         std::fprintf(fptr, "\n\tNumero de Servidores: %d", c);
 
         // rho, wq and piq are held as doubles: beyond the float range they

@@ -2,6 +2,7 @@
 // the mode restored after each key and at the end, end of input.
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
@@ -115,6 +116,45 @@ TEST(ConsolePipes, AByteOrderMarkCutShortIsInput) {
     const auto r = teste::roda_com_pipes(TECLA_PROVA, "\xEF\xBBq\nq\n7\n", dir.caminho());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.tela, "tecla? [239]\ntecla? [113]\nnumero? [7]\n");
+}
+
+// UTF-16 code units in bytes of the given order, after the byte-order mark.
+std::string utf16(const std::vector<unsigned>& unidades, bool little_endian) {
+    std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+    for (unsigned u : unidades) {
+        const char alto = static_cast<char>(u >> 8), baixo = static_cast<char>(u & 0xFF);
+        bytes += little_endian ? std::string{baixo, alto} : std::string{alto, baixo};
+    }
+    return bytes;
+}
+
+// After a UTF-16 mark each character is read as its UTF-8 bytes: a key's
+// code is its first byte, as for the same text in UTF-8. A lone surrogate
+// and an odd last byte are U+FFFD, whose first byte is 239.
+TEST(ConsolePipes, UTF16InputIsReadAsItsCharacters) {
+    const struct {
+        const char* nome;
+        std::string entrada;
+        std::string tela;
+    } casos[] = {
+        {"little-endian",
+         utf16({'a', '\n', 0xE7, '\n', 0xD83D, 0xDE00, '\n', 'q', '\n', '7', '\n'}, true),
+         "tecla? [97]\ntecla? [195]\ntecla? [240]\ntecla? [113]\nnumero? [7]\n"},
+        {"big-endian",
+         utf16({'S', '\r', '\n', 0x20AC, '\n', 'q', '\n', '2', '.', '5', '\n'}, false),
+         "tecla? [83]\ntecla? [226]\ntecla? [113]\nnumero? [2.5]\n"},
+        {"lone surrogates", utf16({0xDC00, '\n', 0xD800, 'q', '\n', 'q', '\n', '3'}, true),
+         "tecla? [239]\ntecla? [239]\ntecla? [113]\nnumero? [3]\n"},
+        {"an odd last byte", utf16({'q', '\n', '4'}, true) + "\n", "tecla? [113]\nnumero? [4]\n"},
+        {"a mark cut short", "\xFFq\nq\n5\n", "tecla? [255]\ntecla? [113]\nnumero? [5]\n"},
+        {"a mark alone", "\xFE\xFF", "tecla? [-1]\nnumero? "},
+    };
+    for (const auto& caso : casos) {
+        teste::DiretorioTemporario dir;
+        const auto r = teste::roda_com_pipes(TECLA_PROVA, caso.entrada, dir.caminho());
+        EXPECT_EQ(r.status, caso.tela.ends_with("? ") ? 1 : 0) << caso.nome;
+        EXPECT_EQ(r.tela, caso.tela) << caso.nome;
+    }
 }
 
 TEST(ConsolePipes, EndOfInputAtAKeyIsNeitherSNorS) {

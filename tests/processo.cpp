@@ -59,12 +59,15 @@ int resta_ms(relogio::time_point limite) {
     _exit(127);
 }
 
-// The program, under valgrind when FILAS_VALGRIND is set.
-std::vector<std::string> linha_de_comando(const std::string& programa) {
+// The command, under valgrind when FILAS_VALGRIND is set.
+std::vector<std::string> linha_de_comando(const std::vector<std::string>& comando) {
     if (std::getenv("FILAS_VALGRIND") != nullptr) {
-        return {"valgrind", "-q", "--error-exitcode=99", "--track-origins=yes", programa};
+        std::vector<std::string> linha = {"valgrind", "-q", "--error-exitcode=99",
+                                          "--track-origins=yes"};
+        linha.insert(linha.end(), comando.begin(), comando.end());
+        return linha;
     }
-    return {programa};
+    return comando;
 }
 
 // The peak resident memory of the running program since its exec, in KiB
@@ -114,6 +117,11 @@ std::string DiretorioTemporario::le(const std::string& nome) const {
 
 Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
                         const std::string& diretorio, const Opcoes& opcoes) {
+    return roda_com_pipes(std::vector<std::string>{programa}, entrada, diretorio, opcoes);
+}
+
+Execucao roda_com_pipes(const std::vector<std::string>& comando, const std::string& entrada,
+                        const std::string& diretorio, const Opcoes& opcoes) {
     int in[2], out[2], err[2], exec[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0 || pipe2(exec, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
@@ -134,7 +142,7 @@ Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
             dup2(fd, STDOUT_FILENO);
             close(fd);
         }
-        executa(linha_de_comando(programa), diretorio, opcoes);
+        executa(linha_de_comando(comando), diretorio, opcoes);
     }
     close(in[0]);
     close(out[1]);

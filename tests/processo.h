@@ -58,6 +58,9 @@ struct Opcoes {
 // memcheck, and any error it finds gives exit status 99.
 Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
                         const std::string& diretorio, const Opcoes& opcoes = {});
+// The same for a command with its arguments.
+Execucao roda_com_pipes(const std::vector<std::string>& comando, const std::string& entrada,
+                        const std::string& diretorio, const Opcoes& opcoes = {});
 
 // A program running on the slave side of a pseudo-terminal.
 class SessaoPty {

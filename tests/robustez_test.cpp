@@ -1,8 +1,11 @@
 // What users do to the four programs: streams closed or failing, a byte-order
 // mark, huge lines, signals, a dumb terminal, Ctrl-Z under a job-control
 // shell. One table of the programs, so each case runs for all four.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,10 @@ struct Programa {
     std::string segunda;         // the first prompt, as the second run shows it
     std::string segunda_entrada; // entries of a second run whose first value is 5
     std::string eco_segunda;     // the report's echo of that 5
+    // The three entries in the order asked: the words of each prompt, and
+    // each type ('s' a 16-bit count, 'f' a float, 'd' a double).
+    std::vector<std::string> rotulos;
+    std::string tipos;
 };
 
 const std::vector<Programa>& programas() {
@@ -42,7 +49,10 @@ const std::vector<Programa>& programas() {
          "(S)im         (N)ao",
          "Fila: ",
          "5\n2\n3\n",
-         "Simulacao 2\n\nTaxa de Chegada Media no Sistema de Fila: 5.000000"},
+         "Simulacao 2\n\nTaxa de Chegada Media no Sistema de Fila: 5.000000",
+         {"Taxa de Chegada Media no Sistema de Fila", "Taxa Media de Servico por Servidor",
+          "Capacidade Maxima do Sistema"},
+         "ffs"},
         {"tracequeue",
          TRACEQUEUE,
          "fila_saida.out",
@@ -55,7 +65,11 @@ const std::vector<Programa>& programas() {
          "(n) Nao",
          "Simulacao: ",
          "5\n0.5\n1\n",
-         "Simulacao #2\n\nNumero Total de Chegadas para a Simulacao: 5\n"},
+         "Simulacao #2\n\nNumero Total de Chegadas para a Simulacao: 5\n",
+         {"Numero Total de Chegadas para a Simulacao",
+          "Parametro da Distribuicao Exponencial\nRelativa ao Tempo entre Chegadas",
+          "Parametro da Distribuicao Exponencial\nRelativa a Duracao do Servico"},
+         "sdd"},
         {"multiqueue",
          MULTIQUEUE,
          "fila.out",
@@ -65,7 +79,9 @@ const std::vector<Programa>& programas() {
          "(S)        (N)\r\n",
          "Media:  ",
          "5\n2\n3\n",
-         "Simulacao 2\n\n\tTaxa de Chegada Media: 5.000000"},
+         "Simulacao 2\n\n\tTaxa de Chegada Media: 5.000000",
+         {"Taxa de Chegada Media", "Taxa de Servico", "Numero de Servidores"},
+         "ffs"},
         {"lossqueue",
          LOSSQUEUE,
          "fila2.out",
@@ -75,7 +91,10 @@ const std::vector<Programa>& programas() {
          "(S)im         (N)ao",
          "Fila: ",
          "5\n1\n3\n",
-         "Simulacao #2\n\nTaxa de Chegada Media no Sistema de Fila: 5.000000"},
+         "Simulacao #2\n\nTaxa de Chegada Media no Sistema de Fila: 5.000000",
+         {"Taxa de Chegada Media no Sistema de Fila", "Taxa Media de Servico por Servidor",
+          "Numero de Servidores e Capacidade do Sistema"},
+         "dds"},
     };
     return lista;
 }
@@ -95,6 +114,141 @@ std::vector<Passo> ate_a_pergunta(const Programa& p) {
 
 bool chega_a_pergunta(teste::SessaoPty& pty, const Programa& p) {
     return teste::conversa(pty, ate_a_pergunta(p)) && pty.espera(p.pergunta) && pty.espera_tecla();
+}
+
+// The lines of a text, each with its line end.
+std::vector<std::string> linhas_de(const std::string& texto) {
+    std::vector<std::string> linhas;
+    for (size_t inicio = 0; inicio < texto.size();) {
+        const size_t fim = texto.find('\n', inicio);
+        const size_t proximo = fim == std::string::npos ? texto.size() : fim + 1;
+        linhas.push_back(texto.substr(inicio, proximo - inicio));
+        inicio = proximo;
+    }
+    return linhas;
+}
+
+// The three entries of the plain piped run, and what follows them: "n\n",
+// in tracequeue "\nn\n" (a line for the key after the trace first).
+std::string entradas_de(const Programa& p) {
+    const auto linhas = linhas_de(p.entrada);
+    return linhas[0] + linhas[1] + linhas[2];
+}
+
+std::string resto_de(const Programa& p) {
+    return p.entrada.substr(entradas_de(p).size());
+}
+
+// The plain run, "s", then a second run with these entries.
+std::string duas_corridas(const Programa& p, const std::string& segunda) {
+    const std::string resto = resto_de(p);
+    return entradas_de(p) + resto.substr(0, resto.size() - 2) + "s\n" + segunda + resto;
+}
+
+// A prompt's words on one line, as a message names them.
+std::string numa_linha(std::string rotulo) {
+    std::replace(rotulo.begin(), rotulo.end(), '\n', ' ');
+    return rotulo;
+}
+
+// The programs take no arguments. --help and --version answer on standard
+// output; any other argument is refused with a usage line. None of them
+// touches the report or the terminal.
+TEST(Robustez, ArgumentsAreAnsweredBeforeAnythingIsOpened) {
+    const struct {
+        std::vector<std::string> argumentos;
+        int status;
+        std::string recusado; // the argument the usage line names
+    } casos[] = {
+        {{"--help"}, 0, ""},
+        {{"--version"}, 0, ""},
+        {{"-h"}, 2, "-h"},
+        {{"fila1.out"}, 2, "fila1.out"},
+        {{""}, 2, ""},
+        {{"--help", "x"}, 2, "x"},
+        {{"--version", "--help"}, 2, "--help"},
+        {{"--versao"}, 2, "--versao"},
+    };
+    for (const auto& p : programas()) {
+        for (const auto& caso : casos) {
+            std::vector<std::string> comando = {p.caminho};
+            comando.insert(comando.end(), caso.argumentos.begin(), caso.argumentos.end());
+            SCOPED_TRACE(std::string(p.nome) + " " + caso.argumentos[0]);
+            teste::DiretorioTemporario dir;
+            {
+                std::ofstream anterior(dir.arquivo(p.relatorio));
+                anterior << "a run of before";
+            }
+            const auto r = teste::roda_com_pipes(comando, p.entrada, dir.caminho());
+            EXPECT_EQ(r.status, caso.status);
+            EXPECT_EQ(dir.le(p.relatorio), "a run of before");
+            const std::string nome = p.nome;
+            if (caso.status == 2) {
+                EXPECT_EQ(r.tela, "");
+                EXPECT_EQ(r.erro, nome + ": argumento nao aceito: \"" + caso.recusado +
+                                      "\"\nuso: " + nome + " [--help | --version]\n");
+            } else if (caso.argumentos[0] == "--version") {
+                EXPECT_EQ(r.erro, "");
+                EXPECT_EQ(r.tela, nome + " (filas) " FILAS_VERSAO "\n");
+            } else {
+                EXPECT_EQ(r.erro, "");
+                EXPECT_TRUE(r.tela.starts_with("uso: " + nome + " [--help | --version]\n\n"))
+                    << r.tela;
+                EXPECT_NE(r.tela.find("\n" + std::string(p.relatorio) + ", no diretorio atual"),
+                          std::string::npos)
+                    << r.tela;
+                EXPECT_NE(r.tela.find("nao recebe argumentos"), std::string::npos) << r.tela;
+                EXPECT_TRUE(r.tela.ends_with("\nManual: man " + nome + "\n")) << r.tela;
+            }
+        }
+        // On a terminal: no control sequence, the terminal's mode untouched,
+        // and no report where there was none.
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(std::vector<std::string>{p.caminho, "--help"}, dir.caminho());
+        EXPECT_EQ(pty.termina(), 0) << p.nome;
+        EXPECT_EQ(pty.tela().find('\x1b'), std::string::npos) << p.nome;
+        EXPECT_NE(pty.tela().find("Manual: man"), std::string::npos) << p.nome;
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
+        EXPECT_NE(access(dir.arquivo(p.relatorio).c_str(), F_OK), 0) << p.nome;
+    }
+}
+
+// A report that a running start of the program holds is neither emptied nor
+// written by a second start in the same directory, which says so and ends;
+// once the first has ended, a new start takes the report as usual.
+TEST(Robustez, AReportInUseIsLeftToTheProgramThatHoldsIt) {
+    for (const auto& p : programas()) {
+        std::string esperado;
+        referencia(p, esperado);
+        teste::DiretorioTemporario dir;
+        const std::string em_uso =
+            std::string(p.nome) + ": " + p.relatorio + " em uso por outro programa\n";
+        const auto segundo = [&] {
+            const auto r = teste::roda_com_pipes(p.caminho, p.entrada, dir.caminho());
+            EXPECT_EQ(r.status, 1) << p.nome;
+            EXPECT_EQ(r.erro, em_uso);
+            EXPECT_EQ(r.tela, "") << p.nome;
+        };
+        {
+            teste::SessaoPty primeiro(p.caminho, dir.caminho());
+            ASSERT_TRUE(teste::conversa(primeiro, {p.execucao[0]})) << p.nome;
+            ASSERT_TRUE(primeiro.espera(p.execucao[1].espera)) << p.nome;
+            segundo(); // while the first waits for an entry
+            primeiro.envia(p.execucao[1].envia);
+            std::vector<Passo> resto(p.execucao.begin() + 2, p.execucao.end());
+            ASSERT_TRUE(teste::conversa(primeiro, resto)) << p.nome << ": " << primeiro.tela();
+            ASSERT_TRUE(primeiro.espera(p.pergunta) && primeiro.espera_tecla()) << p.nome;
+            segundo(); // and at the continue question
+            primeiro.envia("n");
+            EXPECT_EQ(primeiro.termina(), 0) << p.nome;
+        }
+        EXPECT_EQ(dir.le(p.relatorio), esperado) << p.nome;
+        const auto r =
+            teste::roda_com_pipes(p.caminho, p.segunda_entrada + resto_de(p), dir.caminho());
+        EXPECT_EQ(r.status, 0) << p.nome;
+        EXPECT_EQ(r.erro, "") << p.nome;
+        EXPECT_NE(dir.le(p.relatorio), esperado) << p.nome;
+    }
 }
 
 TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {
@@ -226,6 +380,40 @@ TEST(Robustez, AByteOrderMarkAtTheStartIsSkipped) {
     }
 }
 
+// The text in UTF-16, with its byte-order mark (ASCII only).
+std::string em_utf16(const std::string& texto, bool little_endian) {
+    std::string saida = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char ch : texto) {
+        saida += little_endian ? std::string{ch, '\0'} : std::string{'\0', ch};
+    }
+    return saida;
+}
+
+// What Notepad's "Unicode" and PowerShell's ">" save: the same runs, the same
+// report and screen as the text in UTF-8, with either line end.
+TEST(Robustez, UTF16InputReadsAsItsText) {
+    for (const auto& p : programas()) {
+        std::string esperado;
+        const auto utf8 = referencia(p, esperado);
+        std::string crlf;
+        for (char ch : p.entrada) {
+            crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        }
+        for (bool le : {true, false}) {
+            for (const auto& texto : {p.entrada, crlf}) {
+                teste::DiretorioTemporario dir;
+                const auto r = teste::roda_com_pipes(p.caminho, em_utf16(texto, le), dir.caminho());
+                SCOPED_TRACE(std::string(p.nome) + (le ? " LE" : " BE") +
+                             (texto == crlf ? " CR LF" : " LF"));
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.erro, "");
+                EXPECT_EQ(dir.le(p.relatorio), esperado);
+                EXPECT_EQ(r.tela, utf8.tela);
+            }
+        }
+    }
+}
+
 TEST(Robustez, AHugeLineIsOneEntryAndCostsNoMemory) {
     // 32 MiB without a line break; 1 MiB under valgrind, whose run checks
     // the memory accesses (the memory bound is measured natively).
@@ -243,6 +431,93 @@ TEST(Robustez, AHugeLineIsOneEntryAndCostsNoMemory) {
             << p.nome;
         EXPECT_EQ(dir.le(p.relatorio), esperado) << p.nome;
         EXPECT_LT(r.pico_kib, comum.pico_kib + 8 * 1024) << p.nome;
+    }
+}
+
+// A number beyond its entry's type is no value for it: the entry is asked
+// again, in every run, also where a line with no number keeps the value of
+// the run before. The report is that of the same runs without it.
+TEST(Robustez, ANumberBeyondItsTypeIsAskedAgainInEveryRun) {
+    const std::map<char, std::vector<std::string>> fora = {
+        {'s', {"99999", "-40000"}}, {'f', {"1e39", "-1e39"}}, {'d', {"1e309", "-2e308"}}};
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario base;
+        const auto comum =
+            teste::roda_com_pipes(p.caminho, duas_corridas(p, p.segunda_entrada), base.caminho());
+        ASSERT_EQ(comum.status, 0) << p.nome;
+        const std::string esperado = base.le(p.relatorio);
+        const auto segunda = linhas_de(p.segunda_entrada);
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string prompt = p.rotulos[i] + ": ";
+            for (const auto& numero : fora.at(p.tipos[i])) {
+                std::string com;
+                for (size_t j = 0; j < 3; ++j) {
+                    com += (j == i ? numero + "\n" : "") + segunda[j];
+                }
+                teste::DiretorioTemporario dir;
+                const auto r =
+                    teste::roda_com_pipes(p.caminho, duas_corridas(p, com), dir.caminho());
+                SCOPED_TRACE(std::string(p.nome) + ", run 2, " + numero + " for " + prompt);
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.erro, "");
+                EXPECT_EQ(dir.le(p.relatorio), esperado);
+                EXPECT_EQ(conta(r.tela, prompt), conta(comum.tela, prompt) + 1);
+            }
+        }
+    }
+}
+
+// Piped input that ends at a number prompt says so, naming the entry, in the
+// first run and in a later one; the report keeps what was written to it.
+TEST(Robustez, PipedInputEndingAtAPromptNamesTheEntry) {
+    for (const auto& p : programas()) {
+        const auto linhas = linhas_de(entradas_de(p));
+        std::string entrada;
+        for (size_t i = 0; i < 3; ++i) {
+            teste::DiretorioTemporario dir;
+            const auto r = teste::roda_com_pipes(p.caminho, entrada, dir.caminho());
+            EXPECT_EQ(r.status, 1) << p.nome << " " << i;
+            EXPECT_EQ(r.erro, std::string(p.nome) + ": a entrada terminou antes do valor de \"" +
+                                  numa_linha(p.rotulos[i]) + "\"\n");
+            EXPECT_FALSE(dir.le(p.relatorio).empty() && i > 0) << p.nome;
+            entrada += linhas[i];
+        }
+        std::string esperado;
+        referencia(p, esperado);
+        teste::DiretorioTemporario dir;
+        const std::string resto = resto_de(p);
+        const auto r = teste::roda_com_pipes(
+            p.caminho, entrada + resto.substr(0, resto.size() - 2) + "s\n", dir.caminho());
+        EXPECT_EQ(r.status, 1) << p.nome;
+        EXPECT_EQ(r.erro, std::string(p.nome) + ": a entrada terminou antes do valor de \"" +
+                              numa_linha(p.rotulos[0]) + "\"\n");
+        EXPECT_TRUE(dir.le(p.relatorio).starts_with(esperado)) << p.nome;
+    }
+}
+
+// Input that cannot be read (a directory) is named as such.
+TEST(Robustez, UnreadableInputIsNamed) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        const auto r =
+            teste::roda_com_pipes({"sh", "-c", "exec \"$0\" < .", p.caminho}, "", dir.caminho());
+        EXPECT_EQ(r.status, 1) << p.nome;
+        EXPECT_EQ(r.erro, std::string(p.nome) + ": erro ao ler a entrada: Is a directory\n");
+    }
+}
+
+// Ctrl-D typed at a number prompt ends the program without a word.
+TEST(Robustez, EndOfTypedInputAtAPromptIsQuiet) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty pty(p.caminho, dir.caminho());
+        ASSERT_TRUE(teste::conversa(pty, {p.execucao[0]})) << p.nome << ": " << pty.tela();
+        ASSERT_TRUE(pty.espera(p.execucao[1].espera)) << p.nome;
+        pty.envia("\x04");
+        EXPECT_EQ(pty.termina(), 1) << p.nome;
+        EXPECT_EQ(pty.tela().find(p.nome + std::string(":")), std::string::npos)
+            << p.nome << ": " << pty.tela();
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
     }
 }
 

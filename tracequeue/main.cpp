@@ -37,11 +37,17 @@ void resultado(short numero_clientes, double twt, double tidt, short tamanho,
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    console::argumentos(argc, argv, "tracequeue", "fila_saida.out",
+                        "Simula uma fila M/M/1 cliente a cliente: pede o numero de chegadas e os\n"
+                        "parametros das duas distribuicoes exponenciais, mostra cada cliente e as\n"
+                        "estimativas da simulacao.");
+
     long long count = 1;
     char escolha;
     // The rates live for the whole program; a rate with no value yet counts
-    // as not positive.
+    // as not positive. A number too large for its entry is asked again too.
+    bool cabe = true;
     double parametro_exp_chegada = 0;
     double parametro_exp_duracao = 0;
 
@@ -66,23 +72,26 @@ int main() {
         std::fprintf(out, "\n\n\nSimulacao #%lld\n\n", count);
 
         do {
-            console::le_numero("\nNumero Total de Chegadas para a Simulacao: ", numero_clientes);
-        } while (numero_clientes <= 0);
+            cabe = console::le_numero("\nNumero Total de Chegadas para a Simulacao: ",
+                                      numero_clientes);
+        } while (!cabe || numero_clientes <= 0);
         std::fprintf(out, "Numero Total de Chegadas para a Simulacao: %d\n", numero_clientes);
         do {
-            console::le_numero("\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre "
-                               "Chegadas: ",
-                               parametro_exp_chegada);
-        } while (!(parametro_exp_chegada > 0));
+            cabe = console::le_numero(
+                "\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre "
+                "Chegadas: ",
+                parametro_exp_chegada);
+        } while (!cabe || !(parametro_exp_chegada > 0));
         std::fprintf(out,
                      "\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre Chegadas: "
                      "%lf\n",
                      parametro_exp_chegada);
         do {
-            console::le_numero("\nParametro da Distribuicao Exponencial\nRelativa a Duracao do "
-                               "Servico: ",
-                               parametro_exp_duracao);
-        } while (!(parametro_exp_duracao > 0));
+            cabe =
+                console::le_numero("\nParametro da Distribuicao Exponencial\nRelativa a Duracao do "
+                                   "Servico: ",
+                                   parametro_exp_duracao);
+        } while (!cabe || !(parametro_exp_duracao > 0));
         std::fprintf(out,
                      "\nParametro da Distribuicao Exponencial\nRelativa a Duracao do Servico: "
                      "%lf\n\n\n",

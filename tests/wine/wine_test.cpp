@@ -25,6 +25,7 @@ struct Programa {
     const char* windows;
     const char* relatorio;
     std::vector<std::string> entradas; // piped inputs, each run on both builds
+    const char* exe;                   // the program itself, for a start from cmd
 };
 
 const std::vector<Programa>& programas() {
@@ -37,28 +38,32 @@ const std::vector<Programa>& programas() {
           "1,5\n2\n3\nS\nabc\nabc\nk\nn\n", "1e30\n1e-30\n1\n5\nn\n",
           "2\n1\n200\ns\n1e8\n1\n5\nn\n",
           "33554432\n1\n1\ns\n1e-38\n1e-38\n100\ns\n1e-39\n2e-39\n10\ns\n2\n1\n32767\nn\n", "1\n",
-          "1\n2\n3"}},
+          "1\n2\n3"},
+         FINQUEUE_WINDOWS},
         {"tracequeue",
          TRACEQUEUE,
          TRACEQUEUE_EXE,
          "fila_saida.out",
          // Tiny rates print every digit of 300-digit times.
          {"6\n0.5\n1\n\nS\n6\nx\nx\n\nn\n", "1\n2\n1\n\nn\n", "32767\n0.9\n1\n\nn\n",
-          "1000\n1e-300\n1e-300\n\nn\n", "6\n0.5\n"}},
+          "1000\n1e-300\n1e-300\n\nn\n", "6\n0.5\n"},
+         TRACEQUEUE_WINDOWS},
         {"multiqueue",
          MULTIQUEUE,
          MULTIQUEUE_EXE,
          "fila.out",
          {"3\n2\n2\ns\nabc\n2 servidores\nxyz\nn\n", "0\n-1\nletras\n3\n-2\n2\n0\n-5\n2\nn\n",
           "2\n1\n2\ns\n3\n1\n2\nn\n", "3e38\n1e-38\n1\nn\n", "45\n1\n50\ns\n30000\n1\n32767\nn\n",
-          "3\n2\n"}},
+          "3\n2\n"},
+         MULTIQUEUE_WINDOWS},
         {"lossqueue",
          LOSSQUEUE,
          LOSSQUEUE_EXE,
          "fila2.out",
          {"2\n1\n3\ns\n10\n1\n10\nn\n", "0\n-1\n2\nletras\n1\n0\n3.5\nn\n",
           "2\n1\n3\nS\nabc\nxyz\n?\nn\n", "1000\n1\n20\ns\n950\n1\n32767\ns\n1e300\n1e-10\n1\nn\n",
-          "abc\n"}},
+          "abc\n"},
+         LOSSQUEUE_WINDOWS},
     };
     return lista;
 }
@@ -204,11 +209,12 @@ bool espera_console(teste::SessaoPty& pty) {
     return pty.espera_modo(ICRNL, ICANON | ECHO, 20000);
 }
 
-// Types the text one key at a time, as a user does: each echoed key is
-// waited for before the next. A key that sends a control sequence (Esc
-// first) sends it whole, as a terminal does.
+// Types the text one key at a time, as a user does: each echoed key of a
+// line (a text that ends with Enter) is waited for before the next. A single
+// key, which a key wait takes without echo, and a key that sends a control
+// sequence (Esc first) are sent whole, as a terminal does.
 void digita(teste::SessaoPty& pty, const std::string& texto) {
-    if (texto.starts_with("\x1b")) {
+    if (texto.starts_with("\x1b") || !texto.ends_with("\r")) {
         pty.envia(texto);
         return;
     }
@@ -408,6 +414,143 @@ TEST(WineConsoleTrace, InterruptMidTraceLeavesWholeLinesInTheReport) {
     EXPECT_TRUE(completo.starts_with(relatorio));
     EXPECT_NE(relatorio.find("Cliente 1000 chega"), std::string::npos);
     EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
+}
+
+// --- Arguments, UTF-16 input, a report in use, an end from Explorer --------
+
+TEST_P(WinePipes, ArgumentsAsOnLinux) {
+    {
+        const Programa& p = programa();
+        for (const char* argumento : {"--version", "--help", "-h"}) {
+            SCOPED_TRACE(std::string(p.nome) + " " + argumento);
+            teste::DiretorioTemporario a, b;
+            const auto linux = teste::roda_com_pipes(std::vector<std::string>{p.linux, argumento},
+                                                     "", a.caminho());
+            const auto windows = teste::roda_com_pipes(
+                std::vector<std::string>{p.windows, argumento}, "", b.caminho());
+            EXPECT_EQ(windows.status, linux.status);
+            EXPECT_EQ(sem_cr(windows.erro), linux.erro);
+            EXPECT_EQ(access(b.arquivo(p.relatorio).c_str(), F_OK), -1);
+            if (std::string(argumento) == "--help") {
+                // The last line points to the manual on Linux, to the README on Windows.
+                const std::string tela = sem_cr(windows.tela);
+                const size_t fim = linux.tela.rfind("\nManual: man ");
+                ASSERT_NE(fim, std::string::npos);
+                EXPECT_EQ(tela.substr(0, fim), linux.tela.substr(0, fim));
+                EXPECT_EQ(tela.substr(fim),
+                          "\nMais informacoes: README.txt, junto com o programa.\n");
+            } else {
+                EXPECT_EQ(sem_cr(windows.tela), linux.tela);
+            }
+        }
+    }
+}
+
+// What Notepad's "Unicode" and PowerShell 5.1's ">" save: UTF-16LE with a
+// byte-order mark and CR LF line ends.
+TEST_P(WinePipes, UTF16InputAsUTF8OnLinux) {
+    {
+        const Programa& p = programa();
+        std::string utf16 = "\xFF\xFE";
+        for (char ch : p.entradas[0]) {
+            if (ch == '\n') {
+                utf16 += std::string("\r\0", 2);
+            }
+            utf16 += std::string{ch, '\0'};
+        }
+        teste::DiretorioTemporario a, b;
+        const auto linux = teste::roda_com_pipes(p.linux, p.entradas[0], a.caminho());
+        const auto windows = teste::roda_com_pipes(p.windows, utf16, b.caminho());
+        EXPECT_EQ(windows.status, 0) << p.nome;
+        EXPECT_EQ(sem_cr(b.le(p.relatorio)), a.le(p.relatorio)) << p.nome;
+        EXPECT_EQ(sem_cr(windows.tela), linux.tela) << p.nome;
+    }
+}
+
+// A second start in the folder of a running one leaves its report alone.
+TEST_P(WineConsole, AReportInUseIsLeftToTheProgramThatHoldsIt) {
+    {
+        const Dialogo d = dialogos()[GetParam()];
+        const Programa& p = *d.programa;
+        SCOPED_TRACE(p.nome);
+        teste::DiretorioTemporario dir;
+        teste::SessaoPty primeiro(p.windows, dir.caminho());
+        ASSERT_TRUE(primeiro.espera(d.passos[0].espera, 20000)) << primeiro.tela();
+        const auto segundo = teste::roda_com_pipes(p.windows, p.entradas[0], dir.caminho());
+        EXPECT_EQ(segundo.status, 1);
+        EXPECT_EQ(sem_cr(segundo.erro),
+                  std::string(p.nome) + ": " + p.relatorio + " em uso por outro programa\n");
+        EXPECT_EQ(segundo.tela, "");
+        EXPECT_NE(dir.le(p.relatorio), "") << "the first start's report was emptied";
+        primeiro.envia("\x03"); // Ctrl-C
+        EXPECT_EQ(primeiro.termina(20000), 0x3A) << primeiro.tela();
+    }
+}
+
+// The text that Wine's console draws, without the cursor hidden and shown
+// around each character it writes one at a time, and with the cursor moves
+// it draws for blanks as blanks.
+std::string texto_de(const std::string& tela) {
+    std::string texto;
+    for (size_t i = 0; i < tela.size();) {
+        if (tela.compare(i, 5, "\x1b[?25") == 0 && i + 5 < tela.size()) {
+            i += 6;
+        } else if (tela.compare(i, 7, "\x1b[K\x1b[1C") == 0) {
+            texto += ' ';
+            i += 7;
+        } else {
+            texto += tela[i++];
+        }
+    }
+    return texto;
+}
+
+// Waits until the drawn text holds the words.
+bool espera_texto(teste::SessaoPty& pty, const std::string& palavras, int ms = 20000) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (texto_de(pty.tela()).find(palavras) == std::string::npos) {
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+            limite - std::chrono::steady_clock::now());
+        if (resta.count() <= 0 || !pty.espera("\x1b[?25h", static_cast<int>(resta.count()))) {
+            return texto_de(pty.tela()).find(palavras) != std::string::npos;
+        }
+    }
+    return true;
+}
+
+// A program alone in its console (as after a double click in Explorer; so
+// is a program that Wine starts on a terminal) waits for a key after the
+// message that ends it, so the window does not close before it is read.
+// Started from cmd, it ends at once.
+TEST_P(WineConsole, AMessageWaitsForAKeyOnlyWhenAloneInTheConsole) {
+    const std::string espera = "Pressione uma tecla para fechar";
+    {
+        const Programa& p = programas()[GetParam()];
+        SCOPED_TRACE(p.nome);
+        const std::string mensagem =
+            std::string(p.nome) + ": nao foi possivel criar " + p.relatorio + ": ";
+        {
+            teste::DiretorioTemporario dir;
+            ASSERT_EQ(mkdir(dir.arquivo(p.relatorio).c_str(), 0755), 0);
+            teste::SessaoPty pty(p.windows, dir.caminho());
+            ASSERT_TRUE(espera_texto(pty, mensagem)) << pty.tela();
+            ASSERT_TRUE(espera_texto(pty, espera)) << pty.tela();
+            EXPECT_GT(texto_de(pty.tela()).find(espera), texto_de(pty.tela()).find(mensagem));
+            EXPECT_FALSE(pty.espera("\n", 500)) << "ended without a key: " << pty.tela();
+            pty.envia("x");
+            EXPECT_EQ(pty.termina(20000), 1) << pty.tela();
+        }
+        {
+            teste::DiretorioTemporario dir;
+            ASSERT_EQ(mkdir(dir.arquivo(p.relatorio).c_str(), 0755), 0);
+            teste::SessaoPty pty(
+                std::vector<std::string>{WINE64, "cmd", "/c", std::string("Z:") + p.exe},
+                dir.caminho());
+            EXPECT_EQ(pty.termina(20000), 1) << pty.tela();
+            EXPECT_NE(texto_de(pty.tela()).find(mensagem), std::string::npos) << pty.tela();
+            EXPECT_EQ(texto_de(pty.tela()).find(espera), std::string::npos) << pty.tela();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programas, WineConsole, ::testing::Range<size_t>(0, 4), nome_do_programa);
