@@ -773,8 +773,10 @@ void tela_e_relatorio(std::FILE* relatorio, std::string_view texto) {
     // The report gets what the screen got: all of it, or up to the line end
     // where an end signal stopped the screen write.
     errno = 0;
-    if (std::fwrite(texto.data(), 1, na_tela, relatorio) != na_tela &&
-        relatorio == relatorio_aberto) {
+    const bool gravou = texto.size() < escrita_direta
+                            ? std::fwrite(texto.data(), 1, na_tela, relatorio) == na_tela
+                            : terminal::escreve_relatorio(relatorio, texto.data(), na_tela);
+    if (!gravou && relatorio == relatorio_aberto) {
         falha_relatorio(errno);
     }
     termina_se_pedido();

@@ -60,6 +60,12 @@ void fim_escrita();
 // up to the end of the line being written.
 long escreve_tela(const char* texto, unsigned long tamanho);
 
+// Writes a long text to the report, the text already in its stream first.
+// Where the platform allows, past the stream, so that the text is not copied
+// into the stream's buffer on its way. True when all of it was written;
+// false, with errno, on a failure.
+bool escreve_relatorio(std::FILE* relatorio, const char* texto, unsigned long tamanho);
+
 // Before a message that ends the program: the terminal gets back its state,
 // and on a terminal the message starts on a fresh line (a line break is
 // written unless the screen text ended with one: inicio_de_linha). Nothing

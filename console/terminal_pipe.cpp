@@ -2,8 +2,10 @@
 // standard input and output are pipes or files, as for the POSIX backend when
 // they are not a terminal. Keys are lines, no control sequence is written and
 // there is no terminal mode to give back. Node delivers no signal to the
-// program: Ctrl-C ends node itself, so no end signal is ever recorded.
+// program: Ctrl-C ends node itself, so no end signal is ever recorded. Node
+// has no file locks either: the report is not held against another start.
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include <unistd.h>
@@ -60,7 +62,18 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
     return static_cast<long>(feito);
 }
 
+bool terminal::escreve_relatorio(std::FILE* relatorio, const char* texto, unsigned long tamanho) {
+    return std::fwrite(texto, 1, tamanho, relatorio) == tamanho;
+}
+
 void terminal::antes_da_mensagem(bool) {}
+
+void terminal::avisou() {}
+
+std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
+    em_uso = false;
+    return std::fopen(nome, "w");
+}
 
 void clrscr() {}
 

@@ -318,6 +318,12 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
 }
 
 // The console itself tells where its cursor stands.
+// The report is a text stream, whose line ends the C library writes as
+// CR LF: it goes through the stream.
+bool terminal::escreve_relatorio(std::FILE* relatorio, const char* texto, unsigned long tamanho) {
+    return std::fwrite(texto, 1, tamanho, relatorio) == tamanho;
+}
+
 void terminal::antes_da_mensagem(bool) {
     console::prepara();
     devolve_console();
