@@ -202,6 +202,12 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
     return static_cast<long>(feito);
 }
 
+// Through the stream: the report lives in the page's memory, where writing
+// past the stream saves nothing.
+bool terminal::escreve_relatorio(std::FILE* relatorio, const char* texto, unsigned long tamanho) {
+    return std::fwrite(texto, 1, tamanho, relatorio) == tamanho;
+}
+
 void terminal::antes_da_mensagem(bool inicio_de_linha) {
     console::prepara();
     termina_terminal(inicio_de_linha);
