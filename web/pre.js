@@ -74,3 +74,18 @@ Module['relatorio'] = function (nome) {
     return null;
   }
 };
+
+// The WebAssembly is inside this script (SINGLE_FILE): decoded here, it is
+// compiled without asking the browser for anything, not even for a data:
+// address, which a page's content security policy may refuse.
+Module['instantiateWasm'] = function (importacoes, recebe) {
+  WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), importacoes).then(
+    function (resultado) {
+      recebe(resultado.instance, resultado.module);
+    },
+    function (erro) {
+      abort('WebAssembly: ' + erro);
+    },
+  );
+  return {};
+};

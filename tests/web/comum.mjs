@@ -62,13 +62,14 @@ export async function navegador() {
 }
 
 // A page of the site whose every request is watched: those that would leave
-// the site (anything but the site's own address or folder, data: and blob:)
-// are refused and recorded, as are errors thrown in the page.
+// the site (anything but the site's own address or folder, and the blob:
+// addresses of the downloads) are refused and recorded, as are errors
+// thrown in the page.
 export async function abre(contexto, base) {
   const pagina = await contexto.newPage();
   const fora = [];
   const erros = [];
-  const dentro = (url) => url.startsWith(base) || url.startsWith('data:') || url.startsWith('blob:');
+  const dentro = (url) => url.startsWith(base) || url.startsWith('blob:');
   await pagina.route('**/*', (rota) => {
     const url = rota.request().url();
     if (dentro(url)) {
