@@ -1,4 +1,5 @@
-// One program of the site in headless Chromium, typed at as a user types:
+// One program of the site in headless Chromium, reached from the index and
+// typed at as a user types:
 //
 //   node navegador.mjs --site DIR --nativo DIR --programa NAME --capturas DIR [--arquivo]
 //
@@ -189,7 +190,21 @@ try {
   await pagina.addInitScript(() => {
     window.filasGravaSaida = true;
   });
-  await pagina.goto(base + `${programa}.html`);
+  // From the index, as a user comes; every link of the two pages (the
+  // manual in both languages among them) leads to a file of the site.
+  await pagina.goto(base + 'index.html');
+  const enderecos = async () => pagina.$$eval('a[href]', (as) => as.map((a) => a.getAttribute('href')));
+  const doIndice = await enderecos();
+  assert.ok(doIndice.includes(`${programa}.html`), `the index offers ${programa}`);
+  await pagina.click(`a[href="${programa}.html"]`);
+  await pagina.waitForURL(base + `${programa}.html`);
+  const daPagina = await enderecos();
+  for (const idioma of ['en', 'pt_BR']) {
+    assert.ok(daPagina.includes(`manual/${idioma}/${programa}.html`), `the page links its ${idioma} manual`);
+  }
+  for (const endereco of [...doIndice, ...daPagina]) {
+    assert.ok(fs.existsSync(path.join(site, endereco)), `the link ${endereco} leads nowhere`);
+  }
 
   // The whole session, then its report.
   await executa(pagina, sessao.passos);
