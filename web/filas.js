@@ -296,8 +296,6 @@
 
     var disciplina = null;
     var modulo = null;
-    var ultimoRelatorio = null;
-    var pendentes = 0; // writes that the terminal has not parsed yet
 
     // Calls depois once the terminal has parsed everything written so far.
     function quandoEscrito(depois) {
@@ -306,10 +304,7 @@
 
     var tela = {
       escreve: function (dados) {
-        pendentes++;
-        terminal.write(dados, function () {
-          pendentes--;
-        });
+        terminal.write(dados);
       },
       coluna: function () {
         return terminal.buffer.active.cursorX;
@@ -330,9 +325,6 @@
       }
       disciplina.terminada = true;
       disciplina.viva = false;
-      if (modulo) {
-        ultimoRelatorio = modulo.relatorio(opcoes.relatorio);
-      }
       estado.status = status;
       mensagem(texto);
       var esta = disciplina;
@@ -350,7 +342,6 @@
       estado.estado = 'carregando';
       estado.status = null;
       estado.inicios++;
-      ultimoRelatorio = null;
       var esta = new Disciplina(tela, function (sinal) {
         // As after an end signal: colours, a visible cursor, a fresh line.
         terminal.write('\x1b[0m\x1b[?25h\r\n');
@@ -377,7 +368,6 @@
       disciplina = esta;
       var parametros = {
         terminal: esta,
-        noInitialRun: false,
         onExit: function (status) {
           if (disciplina !== esta) {
             return;
@@ -430,11 +420,10 @@
       terminal.focus();
     });
 
+    // The report of the start on the screen, also after its end (the
+    // program's files outlive it), as written so far.
     document.getElementById('baixa').addEventListener('click', function () {
-      var bytes = estado.estado === 'fim' ? ultimoRelatorio : modulo && modulo.relatorio(opcoes.relatorio);
-      if (!bytes) {
-        bytes = new Uint8Array(0);
-      }
+      var bytes = (modulo && modulo.relatorio && modulo.relatorio(opcoes.relatorio)) || new Uint8Array(0);
       var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
       var a = document.createElement('a');
       a.href = url;
@@ -469,11 +458,6 @@
       });
       return texto;
     };
-    estado.escritasPendentes = function () {
-      return pendentes;
-    };
-    estado.quandoEscrito = quandoEscrito;
-    estado.terminal = terminal;
 
     comeca();
   }
