@@ -3,8 +3,9 @@
 // buffer) lives in comum.cpp; each platform has a terminal backend, chosen by
 // the build: terminal_posix.cpp for POSIX terminals, terminal_windows.cpp for
 // the Win32 console, terminal_pipe.cpp where there is no terminal (WebAssembly
-// under node). The backend also defines clrscr, textcolor,
-// textbackground, _setcursortype and descarta_entrada of console.h.
+// under node), terminal_web.cpp for the terminal of the web page. The backend
+// also defines clrscr, textcolor, textbackground, _setcursortype and
+// descarta_entrada of console.h.
 #pragma once
 
 #include <cstdio>
