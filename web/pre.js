@@ -18,7 +18,11 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
       // The read of descriptor 0 (fd_read, in ASYNCIFY_IMPORTS) waits for a
       // line typed at the page. handleSleep is entered on every call: while
       // the program is being resumed it ends the resumption, and only then
-      // is the line there to copy.
+      // is the line there to copy. The programs read standard input a byte
+      // at a time through the C library's buffer, whose readv asks for
+      // nothing in its first part (the zero length above) and fills the
+      // buffer with its second: the wait is the whole read's, never that of
+      // a part after another one has been filled.
       Asyncify.handleSleep(function (acorda) {
         terminal.leLinha(length, function (bytes) {
           lida = bytes;
