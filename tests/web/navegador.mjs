@@ -10,7 +10,7 @@
 // writes for the same entries through a pipe; then the program started
 // again after its end and ended with Ctrl-C, whose report is that of the
 // entries typed up to then, and started again by the page's button, also
-// during a run. What the program writes to the page's terminal
+// during a run, and ended by Ctrl-D at a prompt. What the program writes to the page's terminal
 // is, byte for byte, what this machine's program writes to a terminal for
 // the same answers (its texts, colours, clears and cursor; line ends aside).
 // One screenshot, of the first run's results, goes into --capturas. No
@@ -83,7 +83,8 @@ const sessoes = {
   },
   multiqueue: {
     passos: [
-      ['linha', 'Taxa de Chegada Media:  ', [{ texto: '3' }, { tecla: E }]],
+      // Ctrl-W erases a word, then the blank and the word before it.
+      ['linha', 'Taxa de Chegada Media:  ', [{ texto: '7 8' }, { tecla: 'Control+W' }, { tecla: 'Control+W' }, { texto: '3' }, { tecla: E }]],
       ['linha', 'Taxa de Servico:  ', [{ texto: 'é' }, { tecla: 'Backspace' }, { texto: '2' }, { tecla: E }]],
       ['linha', 'Numero de Servidores:  ', [{ texto: '23' }, { tecla: 'Backspace' }, { tecla: E }]],
       ['tecla', '(S)        (N)', [{ captura: true }, { texto: 'S' }]],
@@ -97,7 +98,8 @@ const sessoes = {
   },
   lossqueue: {
     passos: [
-      ['linha', 'Taxa de Chegada Media no Sistema de Fila: ', [{ texto: '2' }, { tecla: E }]],
+      // Ctrl-U erases the line.
+      ['linha', 'Taxa de Chegada Media no Sistema de Fila: ', [{ texto: '99' }, { tecla: 'Control+U' }, { texto: '2' }, { tecla: E }]],
       ['linha', 'Taxa Media de Servico por Servidor: ', [{ texto: '1' }, { tecla: E }]],
       ['linha', 'Numero de Servidores e Capacidade do Sistema: ', [{ texto: '34' }, { tecla: 'Backspace' }, { tecla: E }]],
       ['tecla', '(S)im         (N)ao', [{ captura: true }, { texto: 's' }]],
@@ -245,6 +247,11 @@ try {
   assert.ok(!(await tela(pagina)).includes(sessao.primeiro + '7'), 'the screen of the new start');
   const recomecado = await baixa(pagina, path.join(temporario, `recomecado-${relatorio}`));
   mesmoRelatorio(recomecado, relatorioNativo('', 'vazio2'), 'a start through the button');
+
+  // Ctrl-D at the start of an entry ends the input: status 1.
+  await pagina.keyboard.press('Control+D');
+  await espera(pagina, 'fim', `${programa} terminou (status 1). Tecle Enter para comecar de novo.`);
+  assert.equal(await pagina.evaluate(() => window.filas.status), 1, 'status after Ctrl-D');
 
   assert.deepEqual(fora, [], 'requests that leave the site');
   assert.deepEqual(erros, [], 'errors in the page');
