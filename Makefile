@@ -7,6 +7,10 @@
 #   make windows                cross-builds the four .exe files into build-windows
 #   make test-windows           runs the tests of the Windows build under Wine
 #   make package-windows        builds the Windows zip filas-<version>-windows-x86_64.zip
+#   make arm64                  cross-builds the four programs for 64-bit ARM Linux into build-arm64
+#   make test-arm64             runs the tests of the ARM build under qemu-aarch64
+#   make wasm                   builds the four programs for WebAssembly (node) into build-wasm
+#   make test-wasm              runs the tests of the WebAssembly build under node
 BUILD ?= build
 PROGRAM ?= finqueue
 CMAKE_FLAGS ?=
@@ -18,7 +22,20 @@ export WINEDEBUG ?= -all
 WINDOWS_CMAKE = cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS)
 
-.PHONY: build run test package bench clean windows test-windows package-windows
+BUILD_ARM64 ?= build-arm64
+ARM64_CMAKE = cmake -S . -B $(BUILD_ARM64) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake $(CMAKE_FLAGS)
+QEMU_AARCH64 ?= qemu-aarch64 -L /usr/aarch64-linux-gnu
+
+BUILD_WASM ?= build-wasm
+WASM_CMAKE = cmake -S . -B $(BUILD_WASM) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-emscripten.cmake $(CMAKE_FLAGS)
+NODE ?= node --no-experimental-fetch
+# Debian's emcc runs its tools under node, which finds Debian's modules here.
+export NODE_PATH ?= /usr/share/nodejs
+
+.PHONY: build run test package bench clean windows test-windows package-windows arm64 test-arm64 \
+	wasm test-wasm
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -59,5 +76,39 @@ test-windows:
 package-windows: windows
 	cd $(BUILD_WINDOWS) && cpack
 
+arm64:
+	$(ARM64_CMAKE) -DFILAS_TESTS=OFF
+	cmake --build $(BUILD_ARM64) --parallel $(JOBS)
+
+# The unit tests and the accuracy sweeps cross-built and run under qemu, then
+# the programs compared with those of a native build in $(BUILD)-native-arm64.
+test-arm64:
+	$(ARM64_CMAKE) -DFILAS_TESTS=ON
+	cmake --build $(BUILD_ARM64) --parallel $(JOBS)
+	cmake -S . -B $(BUILD)-native-arm64 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DFILAS_ALVO_BUILD=$(abspath $(BUILD_ARM64)) -DFILAS_ALVO_NOME=arm64 \
+		-DFILAS_ALVO_EMULADOR="$(QEMU_AARCH64)" $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-native-arm64 --parallel $(JOBS) --target alvo_test
+	cd $(BUILD_ARM64) && ctest --output-on-failure --parallel $(JOBS)
+	cd $(BUILD)-native-arm64 && ctest --output-on-failure --parallel $(JOBS) -L arm64
+
+wasm:
+	$(WASM_CMAKE) -DFILAS_TESTS=OFF
+	cmake --build $(BUILD_WASM) --parallel $(JOBS)
+
+# The unit tests and the sweeps built with emcc and run under node, then the
+# programs compared through pipes with those of a native build in
+# $(BUILD)-native-wasm.
+test-wasm:
+	$(WASM_CMAKE) -DFILAS_TESTS=ON
+	cmake --build $(BUILD_WASM) --parallel $(JOBS)
+	cmake -S . -B $(BUILD)-native-wasm -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DFILAS_ALVO_BUILD=$(abspath $(BUILD_WASM)) -DFILAS_ALVO_NOME=wasm \
+		-DFILAS_ALVO_EMULADOR="$(NODE)" -DFILAS_ALVO_SUFIXO=.js $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-native-wasm --parallel $(JOBS) --target alvo_test
+	cd $(BUILD_WASM) && ctest --output-on-failure --parallel $(JOBS)
+	cd $(BUILD)-native-wasm && ctest --output-on-failure --parallel $(JOBS) -L wasm
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-wine $(BUILD_WINDOWS)
+	rm -rf $(BUILD) $(BUILD)-wine $(BUILD_WINDOWS) $(BUILD)-native-arm64 $(BUILD_ARM64) \
+		$(BUILD)-native-wasm $(BUILD_WASM)

@@ -2,6 +2,7 @@
 // streams and their failures, the number reader, the continue question. The
 // terminal itself is the backend's (terminal.h).
 #include "console.h"
+#include "conversao.h"
 #include "terminal.h"
 
 #include <algorithm>
@@ -481,8 +482,8 @@ class Numero {
         *p++ = 'e';
         p = std::to_chars(p, texto + sizeof texto, e).ptr;
         Real valor;
-        const auto [fim, erro] = std::from_chars(texto, p, valor);
-        if (erro == std::errc{} && fim == p) {
+        const std::errc erro = le_real(texto, p, valor);
+        if (erro == std::errc{}) {
             alvo = valor;
             return true;
         }

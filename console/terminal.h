@@ -2,7 +2,8 @@
 // reader, the report and its failures, the continue question, the screen
 // buffer) lives in comum.cpp; each platform has a terminal backend, chosen by
 // the build: terminal_posix.cpp for POSIX terminals, terminal_windows.cpp for
-// the Win32 console. The backend also defines clrscr, textcolor,
+// the Win32 console, terminal_pipe.cpp where there is no terminal (WebAssembly
+// under node). The backend also defines clrscr, textcolor,
 // textbackground, _setcursortype and descarta_entrada of console.h.
 #pragma once
 

@@ -1,50 +1,71 @@
 #include "erlang.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-// The accuracy stated in the header rests on the extended format.
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "long double must have a significand of 64 bits or more");
+#include "estendido.h"
 
 namespace erlang {
 
-long double erlang_b(long double a, int c) {
-    long double b = 1;
+namespace {
+
+// The extended format, the same bits on every processor; the values pass
+// through long double exactly.
+using real = exato::Estendido;
+
+real erlang_b_estendido(real a, int c) {
+    real b = 1;
     for (int k = 1; k <= c; ++k) {
         b = a * b / (k + a * b);
     }
     return b;
 }
 
+} // namespace
+
+long double erlang_b(long double a, int c) {
+    return exato::longo(erlang_b_estendido(real(a), c));
+}
+
 long double erlang_b_livre(long double a, int c) {
     if (c <= 0) {
         return 0;
     }
-    return c / (c + a * erlang_b(a, c - 1));
+    const real x(a);
+    return exato::longo(c / (c + x * erlang_b_estendido(x, c - 1)));
 }
 
 long double log_soma(long double a, int c, long double b) {
     if (c <= 0) {
         return 0;
     }
-    if (!std::isnormal(b)) {
+    const real x(a);
+    const real y(b);
+    if (!exato::normal(y)) {
         return a;
     }
     // The sum is 1 or more; the rounding of the three terms must not take its
     // logarithm below 0.
-    return std::fmax(0.0L,
-                     c * std::log(a) - std::lgamma(static_cast<long double>(c) + 1) - std::log(b));
+    return exato::longo(
+        std::max(real{0}, c * exato::log(x) - exato::ln_fatorial(c) - exato::log(y)));
 }
 
 bool confere(long double valor, long double exato) {
     if (!std::isfinite(valor)) {
         return false;
     }
-    // Beyond 10^12 the six decimals lie below the tolerance.
-    const long double impresso =
-        std::fabs(valor) < 1e12L ? std::nearbyint(valor * 1e6L) / 1e6L : valor;
-    return std::fabs(impresso - exato) <= tolerancia * std::fmax(1.0L, std::fabs(exato));
+    // In the extended format of every processor, so that a value next to the
+    // edge of the tolerance is taken on all of them alike. Beyond 10^12 the six
+    // decimals lie below the tolerance.
+    const real v(valor), x(exato);
+    const real milhao = 1000000;
+    const real impresso =
+        exato::absoluto(v) < real(1e12) ? exato::inteiro_proximo(v * milhao) / milhao : v;
+    // tolerancia is the nearest value of the format to 1e-6 wherever long
+    // double holds it (the x87 literal; binary128's, rounded once more).
+    return exato::absoluto(impresso - x) <=
+           real(tolerancia) * std::max(real(1), exato::absoluto(x));
 }
 
 long double escolhe(long double formula, long double exato, long double minimo,

@@ -5,14 +5,16 @@
 #include <limits>
 
 #include "erlang.h"
+#include "estendido.h"
 #include "exato.h"
 
 namespace finqueue {
 
 namespace {
 
-// Arithmetic between two stores runs in the extended format.
-using real = long double;
+// Arithmetic between two stores runs in the extended format, the same bits
+// on every processor.
+using real = exato::Estendido;
 
 // u^e as the double nearest to it, the base widened exactly: the textbook
 // formulas carry the last bit of the power up to the printed digits next to
@@ -71,18 +73,18 @@ void medidas_exatas(float lambda, float mi, short k, real& p0, real& pk, real& r
     const real menor = std::min(lambda, mi);
     const real r = menor / maior;
     const real um_r = (maior - menor) / maior;
-    const real log_r = um_r < 0.5L ? std::log1p(-um_r) : std::log(r);
-    const real rk = std::exp(kk * log_r);
-    const real um_rk = -std::expm1(kk * log_r);
-    const real um_rk1 = -std::expm1(k1 * log_r);
+    const real log_r = um_r < 0.5 ? exato::log1p(-um_r) : exato::log(r);
+    const real rk = exato::exp(kk * log_r);
+    const real um_rk = -exato::expm1(kk * log_r);
+    const real um_rk1 = -exato::expm1(k1 * log_r);
     const real a = std::min(real{1}, um_rk / um_rk1);
     const real q0 = um_r / um_rk1;
     const real qk = q0 * rk;
     const real lr = r / um_r - k1 * (rk * r) / um_rk1;
     real lqr = 0;
     if (k > 1) {
-        if (r <= 0.5L) {
-            const real serie = 1 - kk * std::exp((kk - 1) * log_r) + (kk - 1) * rk;
+        if (r <= 0.5) {
+            const real serie = 1 - kk * exato::exp((kk - 1) * log_r) + (kk - 1) * rk;
             lqr = q0 * r * r * serie / (um_r * um_r);
         } else {
             lqr = lr - r * a;
@@ -107,7 +109,13 @@ void medidas_exatas(float lambda, float mi, short k, real& p0, real& pk, real& r
     wq = lq / lambda_a;
 }
 
-constexpr real sem_limite = std::numeric_limits<real>::infinity();
+constexpr long double sem_limite = std::numeric_limits<long double>::infinity();
+
+// The printed value: the textbook one where it is right and within its
+// bounds, the exact one elsewhere.
+long double escolhe(float formula, real certo, long double minimo, long double maximo) {
+    return erlang::escolhe(formula, exato::longo(certo), minimo, maximo);
+}
 
 } // namespace
 
@@ -157,16 +165,16 @@ void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& p
     medidas_textuais(lambda, mi, k, u, t_p0, t_pk, t_rho, t_lambda_a, t_l, t_lq, t_w, t_wq);
     real x_p0, x_pk, x_rho, x_lambda_a, x_l, x_lq, x_w, x_wq;
     medidas_exatas(lambda, mi, k, x_p0, x_pk, x_rho, x_lambda_a, x_l, x_lq, x_w, x_wq);
-    p0 = static_cast<float>(erlang::escolhe(t_p0, x_p0, 0, 1));
-    pk = static_cast<float>(erlang::escolhe(t_pk, x_pk, 0, 1));
-    rho = static_cast<float>(erlang::escolhe(t_rho, x_rho, 0, 1));
-    lambda_a = static_cast<float>(erlang::escolhe(t_lambda_a, x_lambda_a, 0, std::min(lambda, mi)));
-    l = static_cast<float>(erlang::escolhe(t_l, x_l, 0, k));
+    p0 = static_cast<float>(escolhe(t_p0, x_p0, 0, 1));
+    pk = static_cast<float>(escolhe(t_pk, x_pk, 0, 1));
+    rho = static_cast<float>(escolhe(t_rho, x_rho, 0, 1));
+    lambda_a = static_cast<float>(escolhe(t_lambda_a, x_lambda_a, 0, std::min(lambda, mi)));
+    l = static_cast<float>(escolhe(t_l, x_l, 0, k));
     // The textbook value where it prints right and keeps its bounds; counts
     // and times may be negative by a rounding of the textbook form.
-    lq = static_cast<float>(erlang::escolhe(t_lq, x_lq, -sem_limite, sem_limite));
-    w = static_cast<double>(erlang::escolhe(t_w, x_w, -sem_limite, sem_limite));
-    wq = static_cast<double>(erlang::escolhe(t_wq, x_wq, -sem_limite, sem_limite));
+    lq = static_cast<float>(escolhe(t_lq, x_lq, -sem_limite, sem_limite));
+    w = static_cast<double>(escolhe(t_w, x_w, -sem_limite, sem_limite));
+    wq = static_cast<double>(escolhe(t_wq, x_wq, -sem_limite, sem_limite));
 }
 
 } // namespace finqueue

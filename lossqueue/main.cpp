@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console.h"
+#include "estendido.h"
 #include "medidas.h"
 
 namespace {
@@ -16,14 +17,17 @@ void resultado(long double u, double p0, double bigb, double lambda_a, double l,
                double rho, long long simul) {
     console::clrscr();
     console::tela_e_relatorio(fptr, "\n\n\t\tResultado da Simulacao #%lld", simul);
-    console::tela_e_relatorio(fptr, "\n\nIntensidade do Trafico: %Lf", u);
+    // Every digit of the value held, as "%Lf" writes it, on every platform.
+    console::tela_e_relatorio(fptr, "\n\nIntensidade do Trafico: %s",
+                              exato::decimal_fixo(exato::Estendido(u), 6).c_str());
     console::tela_e_relatorio(fptr, "\nUtizacao do Servidor: %lf", rho);
     console::tela_e_relatorio(fptr, "\nProbabilidade dos Servidores estarem Ociosos: %lf", p0);
     console::tela_e_relatorio(fptr, "\nProbabilidade de Todos os Servidores estarem Ocupados: %lf",
                               bigb);
     console::tela_e_relatorio(fptr, "\nTaxa de Chegada dentro do Sistema: %lf", lambda_a);
     console::tela_e_relatorio(fptr, "\nNumero Medio de Clientes no Sistema: %lf", l);
-    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera no Sistema: %Lf", w);
+    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera no Sistema: %s",
+                              exato::decimal_fixo(exato::Estendido(w), 6).c_str());
 }
 
 } // namespace

@@ -5,19 +5,26 @@
 #include <limits>
 
 #include "erlang.h"
+#include "estendido.h"
 
 namespace lossqueue {
 
 namespace {
 
-using real = long double;
+// Arithmetic between two stores runs in the extended format, the same bits
+// on every processor.
+using real = exato::Estendido;
 
 // The largest count whose factorial a double holds.
 constexpr short maior_fatorial = 170;
 
 // u^e with the range of the extended format.
 real potencia(double u, short e) {
-    return std::pow(real{u}, static_cast<real>(e));
+    return exato::potencia_estendida(u, e);
+}
+
+real x(long double valor) {
+    return real(valor);
 }
 
 } // namespace
@@ -39,40 +46,41 @@ double acha_s(short c, double u) {
     return s;
 }
 
-real acha_u_exato(double lambda, double mi) {
-    return real{lambda} / mi;
+long double acha_u_exato(double lambda, double mi) {
+    return exato::longo(real{lambda} / mi);
 }
 
-real acha_p0_exato(double lambda, double mi, short c, real bigb) {
-    return std::exp(-erlang::log_soma(acha_u_exato(lambda, mi), c, bigb));
+long double acha_p0_exato(double lambda, double mi, short c, long double bigb) {
+    return exato::longo(exato::exp(-x(erlang::log_soma(acha_u_exato(lambda, mi), c, bigb))));
 }
 
-real acha_bigb_exato(double lambda, double mi, short c) {
+long double acha_bigb_exato(double lambda, double mi, short c) {
     return erlang::erlang_b(acha_u_exato(lambda, mi), c);
 }
 
-real acha_livre_exato(double lambda, double mi, short c) {
+long double acha_livre_exato(double lambda, double mi, short c) {
     return erlang::erlang_b_livre(acha_u_exato(lambda, mi), c);
 }
 
-real acha_lambda_a_exato(double lambda, double mi, short c, real livre) {
-    return std::min(livre * lambda, c * real{mi});
+long double acha_lambda_a_exato(double lambda, double mi, short c, long double livre) {
+    return exato::longo(std::min(x(livre) * lambda, c * real{mi}));
 }
 
-real acha_l_exato(double lambda, double mi, short c, real livre) {
-    return std::min(livre * acha_u_exato(lambda, mi), static_cast<real>(c));
+long double acha_l_exato(double lambda, double mi, short c, long double livre) {
+    return exato::longo(std::min(x(livre) * x(acha_u_exato(lambda, mi)), real{c}));
 }
 
-real acha_w_exato(double mi) {
-    return 1 / real{mi};
+long double acha_w_exato(double mi) {
+    return exato::longo(1 / real{mi});
 }
 
-real acha_rho_exato(double lambda, double mi, short c, real livre) {
-    return std::min(livre * acha_u_exato(lambda, mi) / c, real{1});
+long double acha_rho_exato(double lambda, double mi, short c, long double livre) {
+    return exato::longo(std::min(x(livre) * x(acha_u_exato(lambda, mi)) / c, real{1}));
 }
 
-void acha_medidas(double lambda, double mi, short c, real& u, double& s, double& p0, float& n,
-                  double& bigb, double& lambda_a, double& l, real& w, double& rho) {
+void acha_medidas(double lambda, double mi, short c, long double& u, double& s, double& p0,
+                  float& n, double& bigb, double& lambda_a, double& l, long double& w,
+                  double& rho) {
     // The formulas, where they apply.
     const double nada = std::numeric_limits<double>::quiet_NaN();
     const double u_f = static_cast<double>(real{lambda} / mi);
@@ -93,15 +101,15 @@ void acha_medidas(double lambda, double mi, short c, real& u, double& s, double&
         n = std::numeric_limits<float>::infinity();
     }
 
-    const real bigb_x = acha_bigb_exato(lambda, mi, c);
-    const real livre = acha_livre_exato(lambda, mi, c);
-    const real sem_limite = std::numeric_limits<real>::infinity();
+    const long double bigb_x = acha_bigb_exato(lambda, mi, c);
+    const long double livre = acha_livre_exato(lambda, mi, c);
+    const long double sem_limite = std::numeric_limits<long double>::infinity();
     u = erlang::escolhe(u_f, acha_u_exato(lambda, mi), 0, sem_limite);
     p0 = static_cast<double>(erlang::escolhe(p0_f, acha_p0_exato(lambda, mi, c, bigb_x), 0, 1));
     bigb = static_cast<double>(erlang::escolhe(bigb_f, bigb_x, 0, 1));
     lambda_a =
         static_cast<double>(erlang::escolhe(lambda_a_f, acha_lambda_a_exato(lambda, mi, c, livre),
-                                            0, std::min(real{lambda}, c * real{mi})));
+                                            0, exato::longo(std::min(real{lambda}, c * real{mi}))));
     l = static_cast<double>(erlang::escolhe(l_f, acha_l_exato(lambda, mi, c, livre), 0, c));
     w = erlang::escolhe(w_f, acha_w_exato(mi), 0, sem_limite);
     rho = static_cast<double>(erlang::escolhe(rho_f, acha_rho_exato(lambda, mi, c, livre), 0, 1));

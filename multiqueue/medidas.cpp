@@ -5,13 +5,16 @@
 #include <limits>
 
 #include "erlang.h"
+#include "estendido.h"
+#include "exato.h"
 
 namespace multiqueue {
 
 namespace {
 
-// Arithmetic between two stores runs in the extended format.
-using real = long double;
+// Arithmetic between two stores runs in the extended format, the same bits
+// on every processor.
+using real = exato::Estendido;
 
 // The largest count whose float factorial is finite.
 constexpr short maior_fatorial = 34;
@@ -30,12 +33,12 @@ real um_menos_rho(float lambda, float mi, short c) {
     return folga(lambda, mi, c) / (c * real{mi});
 }
 
-constexpr real sem_limite = std::numeric_limits<real>::infinity();
+constexpr long double sem_limite = std::numeric_limits<long double>::infinity();
 
 // The printed value: the textbook one where it is right and at most limite,
 // the exact one elsewhere.
-real escolhe(real formula, real exato, real limite) {
-    return erlang::escolhe(formula, exato, -sem_limite, limite);
+long double escolhe(float formula, long double certo, long double limite) {
+    return erlang::escolhe(formula, certo, -sem_limite, limite);
 }
 
 } // namespace
@@ -56,19 +59,18 @@ float find_op(float lambda, float mi, short c, float rho) {
     float sum = 0;
     const float temp = static_cast<float>(real{lambda} / mi);
     for (short i = 0; i <= c - 1; ++i) {
-        sum = static_cast<float>(
-            std::pow(double{temp}, static_cast<double>(i)) / real{fatorial(i)} + sum);
+        sum = static_cast<float>(exato::potencia(double{temp}, i) / real{fatorial(i)} + sum);
     }
-    sum = static_cast<float>(
-        std::pow(double{temp}, static_cast<double>(c)) / (fatorial(c) * (1 - real{rho})) + sum);
+    sum = static_cast<float>(exato::potencia(double{temp}, c) / (fatorial(c) * (1 - real{rho})) +
+                             sum);
     const float auxiliar = static_cast<float>(1 / real{sum});
     return auxiliar;
 }
 
 float find_bigc(float lambda, float mi, short c, float rho, float po) {
     const double x = static_cast<double>(real{lambda} / mi);
-    const float valor = static_cast<float>((std::pow(x, static_cast<double>(c)) * real{po}) /
-                                           (fatorial(c) * (1 - real{rho})));
+    const float valor =
+        static_cast<float>((exato::potencia(x, c) * real{po}) / (fatorial(c) * (1 - real{rho})));
     return valor;
 }
 
@@ -85,7 +87,8 @@ float find_wq(float mi, short c, float rho, float bigc) {
 float find_piq(float mi, short c, float rho, float bigc) {
     const float dez = 10.0f;
     const double y = static_cast<double>(dez * real{bigc});
-    const float valor = static_cast<float>(std::log(y) / ((c * real{mi}) * (1 - real{rho})));
+    const float valor =
+        static_cast<float>(exato::logaritmo(y) / ((c * real{mi}) * (1 - real{rho})));
     return valor;
 }
 
@@ -93,34 +96,37 @@ bool estavel(float lambda, float mi, short c) {
     return folga(lambda, mi, c) > 0;
 }
 
-real find_rho_exato(float lambda, float mi, short c) {
-    return lambda / (c * real{mi});
+long double find_rho_exato(float lambda, float mi, short c) {
+    return exato::longo(lambda / (c * real{mi}));
 }
 
-real find_bigb(float lambda, float mi, short c) {
-    return erlang::erlang_b(razao(lambda, mi), c);
+long double find_bigb(float lambda, float mi, short c) {
+    return erlang::erlang_b(exato::longo(razao(lambda, mi)), c);
 }
 
-real find_op_exato(float lambda, float mi, short c, real bigb) {
-    const real rho = find_rho_exato(lambda, mi, c);
-    const real log_s = erlang::log_soma(razao(lambda, mi), c, bigb);
-    return std::exp(-log_s) / (1 + bigb * rho / um_menos_rho(lambda, mi, c));
+long double find_op_exato(float lambda, float mi, short c, long double bigb) {
+    const real rho(find_rho_exato(lambda, mi, c));
+    const real b(bigb);
+    const real log_s(erlang::log_soma(exato::longo(razao(lambda, mi)), c, bigb));
+    return exato::longo(exato::exp(-log_s) / (1 + b * rho / um_menos_rho(lambda, mi, c)));
 }
 
-real find_bigc_exato(float lambda, float mi, short c, real bigb) {
-    const real rho = find_rho_exato(lambda, mi, c);
-    return std::min(real{1}, bigb / (um_menos_rho(lambda, mi, c) + rho * bigb));
+long double find_bigc_exato(float lambda, float mi, short c, long double bigb) {
+    const real rho(find_rho_exato(lambda, mi, c));
+    const real b(bigb);
+    return exato::longo(std::min(real{1}, b / (um_menos_rho(lambda, mi, c) + rho * b)));
 }
 
-real find_lq_exato(float lambda, float mi, short c, real bigc) {
-    return bigc * find_rho_exato(lambda, mi, c) / um_menos_rho(lambda, mi, c);
+long double find_lq_exato(float lambda, float mi, short c, long double bigc) {
+    return exato::longo(real(bigc) * real(find_rho_exato(lambda, mi, c)) /
+                        um_menos_rho(lambda, mi, c));
 }
 
-real find_wq_exato(float lambda, float mi, short c, real bigc) {
-    return bigc / folga(lambda, mi, c);
+long double find_wq_exato(float lambda, float mi, short c, long double bigc) {
+    return exato::longo(real(bigc) / folga(lambda, mi, c));
 }
 
-real find_piq_exato(float lambda, float mi, short c, real bigc) {
+long double find_piq_exato(float lambda, float mi, short c, long double bigc) {
     // d = 10 bigc - 1. With one or two servers it comes from the entries
     // without a cancelling rounding (squares and products of floats are exact
     // in long double, and so are their differences where they nearly
@@ -132,12 +138,12 @@ real find_piq_exato(float lambda, float mi, short c, real bigc) {
     } else if (c == 2) {
         d = (10 * l * l - l * m - 2 * m * m) / (m * (2 * m + l));
     } else {
-        d = 10 * bigc - 1;
+        d = 10 * real(bigc) - 1;
     }
     if (!(d > 0)) {
         return 0;
     }
-    return std::log1p(d) / folga(lambda, mi, c);
+    return exato::longo(exato::log1p(d) / folga(lambda, mi, c));
 }
 
 bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float& bigc, float& lq,
@@ -147,9 +153,9 @@ bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float
     if (!estavel(lambda, mi, c)) {
         return false;
     }
-    const real bigb = find_bigb(lambda, mi, c);
-    const real po_x = find_op_exato(lambda, mi, c, bigb);
-    const real bigc_x = find_bigc_exato(lambda, mi, c, bigb);
+    const long double bigb = find_bigb(lambda, mi, c);
+    const long double po_x = find_op_exato(lambda, mi, c, bigb);
+    const long double bigc_x = find_bigc_exato(lambda, mi, c, bigb);
 
     // The formulas in float, where the float rho leaves them a meaning; above
     // 34 servers bigc enters them as the float of the exact value.

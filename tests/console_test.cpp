@@ -1,7 +1,7 @@
 // The conversions behind the number prompt, line by line.
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -56,14 +56,11 @@ struct CasoReal {
     std::optional<Real> esperado;
 };
 
-// Bit for bit, so that -0 and subnormals count.
+// Bit for bit, so that -0 and subnormals count (memcmp: Emscripten 3.1.6's
+// libc++ has no std::bit_cast).
 template <typename Real>
 bool mesmos_bits(Real a, Real b) {
-    if constexpr (sizeof(Real) == 4) {
-        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-    } else {
-        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    }
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 template <typename Real, size_t N>

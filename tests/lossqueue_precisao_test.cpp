@@ -67,11 +67,17 @@ Medidas calcula(double lambda, double mi, short c) {
     return {u, rho, p0, bigb, lambda_a, l, w};
 }
 
-// The value as "%lf" prints it, read back.
+// The value as "%lf" prints it, read back. Emscripten's printf and strtold
+// take a long double through a double: there the six decimals are rounded
+// in the arithmetic of the reference.
 real impresso(real x) {
+#if defined(__EMSCRIPTEN__)
+    return std::fabs(x) < 1e12L ? std::nearbyint(x * 1e6L) / 1e6L : x;
+#else
     static char texto[5000];
     std::snprintf(texto, sizeof texto, "%Lf", x);
     return std::strtold(texto, nullptr);
+#endif
 }
 
 // The printed value lies within max(1e-6, 1e-6 |exact|) of the exact one; the

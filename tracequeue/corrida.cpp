@@ -9,12 +9,16 @@
 #include <string_view>
 
 #include "console.h"
+#include "conversao.h"
 #include "duplo.h"
+#include "estendido.h"
 #include "gerador.h"
 
 namespace {
 
-using real = long double;
+// Arithmetic between two stores runs in the extended format, the same bits
+// on every processor.
+using real = exato::Estendido;
 
 // The trace is formatted, as printf would with "%d" and "%.3lf", into a block
 // that goes, whenever it is nearly full and at the end of the run, to the
@@ -149,7 +153,7 @@ char* formata_tempo(char* texto, double tempo) {
         fim[3] = static_cast<char>('0' + milesimos % 10);
         return fim + 4;
     }
-    return std::to_chars(texto, texto + 400, tempo, std::chars_format::fixed, 3).ptr;
+    return console::escreve_fixo(texto, texto + 400, tempo, 3);
 }
 
 Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& idt, double& twt,

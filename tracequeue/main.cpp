@@ -7,6 +7,7 @@
 
 #include "console.h"
 #include "corrida.h"
+#include "estendido.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::FILE* out = nullptr;
 
 void resultado(short numero_clientes, double twt, double tidt, short tamanho,
                float tempo_atendimento, float tempo_resposta) {
-    using real = long double;
+    using real = exato::Estendido; // the same bits on every processor
     const float teste = tamanho;
     console::textbackground(1);
     console::textcolor(15);
