@@ -76,6 +76,13 @@ const browser = await navegador();
 try {
   const contexto = await browser.newContext({ acceptDownloads: true });
 
+  // One load first, not counted, so that the first program measured does not
+  // pay for the browser's own start.
+  {
+    const { pagina } = await abre(contexto, serv.base);
+    await pagina.goto(serv.base + 'index.html');
+    await pagina.close();
+  }
   console.log(`load to the first prompt (median of ${vezes}, served on 127.0.0.1):`);
   for (const programa of programas) {
     const parseado = [];
