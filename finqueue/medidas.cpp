@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "erlang.h"
 #include "estendido.h"
 #include "exato.h"
+#include "impresso.h"
 
 namespace finqueue {
 
@@ -114,7 +114,7 @@ constexpr long double sem_limite = std::numeric_limits<long double>::infinity();
 // The printed value: the textbook one where it is right and within its
 // bounds, the exact one elsewhere.
 long double escolhe(float formula, real certo, long double minimo, long double maximo) {
-    return erlang::escolhe(formula, exato::longo(certo), minimo, maximo);
+    return impresso::escolhe(formula, exato::longo(certo), minimo, maximo);
 }
 
 } // namespace

@@ -9,7 +9,7 @@ namespace finqueue {
 // double power function. Rates equal as floats select the u = 1 values.
 // Defined for lambda, mi > 0 and k from 1 to 32767; the range given with
 // each is where its printed value is right to max(1e-6, 1e-6 |exact|) (see
-// erlang::tolerancia).
+// impresso::tolerancia).
 
 // p0 = (1 - u) / (1 - u^(k+1)), narrowed once; 1 / (k + 1) for equal rates.
 // Right over the whole range: where u^(k+1) rounds to 0 or overflows, p0

@@ -6,6 +6,7 @@
 
 #include "erlang.h"
 #include "estendido.h"
+#include "impresso.h"
 
 namespace lossqueue {
 
@@ -104,15 +105,15 @@ void acha_medidas(double lambda, double mi, short c, long double& u, double& s, 
     const long double bigb_x = acha_bigb_exato(lambda, mi, c);
     const long double livre = acha_livre_exato(lambda, mi, c);
     const long double sem_limite = std::numeric_limits<long double>::infinity();
-    u = erlang::escolhe(u_f, acha_u_exato(lambda, mi), 0, sem_limite);
-    p0 = static_cast<double>(erlang::escolhe(p0_f, acha_p0_exato(lambda, mi, c, bigb_x), 0, 1));
-    bigb = static_cast<double>(erlang::escolhe(bigb_f, bigb_x, 0, 1));
+    u = impresso::escolhe(u_f, acha_u_exato(lambda, mi), 0, sem_limite);
+    p0 = static_cast<double>(impresso::escolhe(p0_f, acha_p0_exato(lambda, mi, c, bigb_x), 0, 1));
+    bigb = static_cast<double>(impresso::escolhe(bigb_f, bigb_x, 0, 1));
     lambda_a =
-        static_cast<double>(erlang::escolhe(lambda_a_f, acha_lambda_a_exato(lambda, mi, c, livre),
+        static_cast<double>(impresso::escolhe(lambda_a_f, acha_lambda_a_exato(lambda, mi, c, livre),
                                             0, exato::longo(std::min(real{lambda}, c * real{mi}))));
-    l = static_cast<double>(erlang::escolhe(l_f, acha_l_exato(lambda, mi, c, livre), 0, c));
-    w = erlang::escolhe(w_f, acha_w_exato(mi), 0, sem_limite);
-    rho = static_cast<double>(erlang::escolhe(rho_f, acha_rho_exato(lambda, mi, c, livre), 0, 1));
+    l = static_cast<double>(impresso::escolhe(l_f, acha_l_exato(lambda, mi, c, livre), 0, c));
+    w = impresso::escolhe(w_f, acha_w_exato(mi), 0, sem_limite);
+    rho = static_cast<double>(impresso::escolhe(rho_f, acha_rho_exato(lambda, mi, c, livre), 0, 1));
 }
 
 } // namespace lossqueue

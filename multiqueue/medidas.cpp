@@ -7,6 +7,7 @@
 #include "erlang.h"
 #include "estendido.h"
 #include "exato.h"
+#include "impresso.h"
 
 namespace multiqueue {
 
@@ -38,7 +39,7 @@ constexpr long double sem_limite = std::numeric_limits<long double>::infinity();
 // The printed value: the textbook one where it is right and at most limite,
 // the exact one elsewhere.
 long double escolhe(float formula, long double certo, long double limite) {
-    return erlang::escolhe(formula, certo, -sem_limite, limite);
+    return impresso::escolhe(formula, certo, -sem_limite, limite);
 }
 
 } // namespace
