@@ -6,8 +6,8 @@
 //   ED   CSI 2 J     erase the whole display (in the current background)
 //   CUP  CSI H       cursor to the top-left corner (home)
 //   DECTCEM CSI ? 25 l / h   hide / show the text cursor
-#include "console.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/terminal.h"
 
 #include <atomic>
 #include <cerrno>

@@ -13,8 +13,8 @@
 // the console window closed, logoff, shutdown) the console gets back its
 // input mode, its colours and a visible cursor; the last screen stays, and
 // the next prompt starts on a fresh line.
-#include "console.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/terminal.h"
 
 #include <cerrno>
 #include <csignal>

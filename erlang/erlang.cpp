@@ -1,8 +1,8 @@
-#include "erlang.h"
+#include "erlang/erlang.h"
 
 #include <algorithm>
 
-#include "estendido.h"
+#include "exato/estendido.h"
 
 namespace erlang {
 

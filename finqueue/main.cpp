@@ -2,8 +2,8 @@
 // capacity, shows the measures and appends entries and results to fila1.out.
 #include <cstdio>
 
-#include "console.h"
-#include "medidas.h"
+#include "console/console.h"
+#include "finqueue/medidas.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "medidas.h"
+#include "finqueue/medidas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "estendido.h"
-#include "exato.h"
-#include "impresso.h"
+#include "exato/estendido.h"
+#include "exato/exato.h"
+#include "impresso/impresso.h"
 
 namespace finqueue {
 

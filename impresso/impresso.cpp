@@ -1,9 +1,9 @@
-#include "impresso.h"
+#include "impresso/impresso.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "estendido.h"
+#include "exato/estendido.h"
 
 namespace impresso {
 

@@ -3,9 +3,9 @@
 // results to fila2.out.
 #include <cstdio>
 
-#include "console.h"
-#include "estendido.h"
-#include "medidas.h"
+#include "console/console.h"
+#include "exato/estendido.h"
+#include "lossqueue/medidas.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "medidas.h"
+#include "lossqueue/medidas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "erlang.h"
-#include "estendido.h"
-#include "impresso.h"
+#include "erlang/erlang.h"
+#include "exato/estendido.h"
+#include "impresso/impresso.h"
 
 namespace lossqueue {
 

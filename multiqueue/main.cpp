@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console.h"
-#include "medidas.h"
+#include "console/console.h"
+#include "multiqueue/medidas.h"
 
 namespace {
 

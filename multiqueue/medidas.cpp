@@ -1,13 +1,13 @@
-#include "medidas.h"
+#include "multiqueue/medidas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "erlang.h"
-#include "estendido.h"
-#include "exato.h"
-#include "impresso.h"
+#include "erlang/erlang.h"
+#include "exato/estendido.h"
+#include "exato/exato.h"
+#include "impresso/impresso.h"
 
 namespace multiqueue {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "erlang.h"
+#include "erlang/erlang.h"
 
 namespace {
 

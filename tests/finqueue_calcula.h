@@ -1,7 +1,7 @@
 // finqueue's whole set of measures for one set of entries, as one value.
 #pragma once
 
-#include "medidas.h"
+#include "finqueue/medidas.h"
 
 struct Medidas {
     float u, p0, pk, rho, lambda_a, l, lq;

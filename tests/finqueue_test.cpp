@@ -10,7 +10,7 @@
 
 #include "finqueue_calcula.h"
 #include "impressas.h"
-#include "medidas.h"
+#include "finqueue/medidas.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "finqueue_calcula.h"
-#include "medidas.h"
+#include "finqueue/medidas.h"
 #include "sorteio.h"
 
 namespace {

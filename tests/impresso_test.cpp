@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "impresso.h"
+#include "impresso/impresso.h"
 
 namespace {
 

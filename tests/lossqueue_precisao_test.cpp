@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "medidas.h"
+#include "lossqueue/medidas.h"
 #include "sorteio.h"
 
 namespace {

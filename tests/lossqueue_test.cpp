@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "impressas.h"
-#include "medidas.h"
+#include "lossqueue/medidas.h"
 
 namespace {
 

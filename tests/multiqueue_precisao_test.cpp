@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "medidas.h"
+#include "multiqueue/medidas.h"
 #include "sorteio.h"
 
 namespace {

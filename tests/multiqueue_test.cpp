@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "impressas.h"
-#include "medidas.h"
+#include "multiqueue/medidas.h"
 
 namespace {
 

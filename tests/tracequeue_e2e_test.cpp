@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "gerador.h"
+#include "tracequeue/gerador.h"
 #include "processo.h"
 #include "tracequeue_seis.h"
 

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <cstdio>
 
-#include "console.h"
-#include "corrida.h"
-#include "estendido.h"
+#include "console/console.h"
+#include "tracequeue/corrida.h"
+#include "exato/estendido.h"
 
 namespace {
 
