@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "tracequeue/corrida.h"
 #include "exato/estendido.h"
+#include "tracequeue/corrida.h"
 
 namespace {
 
