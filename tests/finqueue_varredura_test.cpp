@@ -16,12 +16,13 @@
 
 #include <gtest/gtest.h>
 
-#include "finqueue_calcula.h"
 #include "finqueue/medidas.h"
 #include "sorteio.h"
 
 namespace {
 
+using finqueue::acha_medidas;
+using finqueue::Medidas;
 using real = long double;
 
 struct Exato {
@@ -75,7 +76,7 @@ real impresso(double x) {
 
 // Checks one entry; returns the faults found, one line each.
 std::string confere(float lambda, float mi, short k) {
-    const Medidas m = calcula(lambda, mi, k);
+    const Medidas m = acha_medidas(lambda, mi, k);
     const Exato x = cadeia(lambda, mi, k);
     std::ostringstream falhas;
     falhas.precision(9);

@@ -60,11 +60,8 @@ struct Medidas {
 };
 
 Medidas calcula(double lambda, double mi, short c) {
-    long double u, w;
-    double s, p0, bigb, lambda_a, l, rho;
-    float n;
-    lossqueue::acha_medidas(lambda, mi, c, u, s, p0, n, bigb, lambda_a, l, w, rho);
-    return {u, rho, p0, bigb, lambda_a, l, w};
+    const lossqueue::Medidas m = lossqueue::acha_medidas(lambda, mi, c);
+    return {m.u, m.rho, m.p0, m.bigb, m.lambda_a, m.l, m.w};
 }
 
 // The value as "%lf" prints it, read back. Emscripten's printf and strtold

@@ -75,17 +75,8 @@ struct Medidas {
 };
 
 Medidas calcula(float lambda, float mi, short c) {
-    double rho, wq, piq;
-    float po, bigc, lq;
-    Medidas m{};
-    m.estavel = multiqueue::acha_medidas(lambda, mi, c, rho, po, bigc, lq, wq, piq);
-    m.rho = rho;
-    m.po = po;
-    m.bigc = bigc;
-    m.lq = lq;
-    m.wq = wq;
-    m.piq = piq;
-    return m;
+    const multiqueue::Medidas m = multiqueue::acha_medidas(lambda, mi, c);
+    return {m.estavel, m.rho, m.po, m.bigc, m.lq, m.wq, m.piq};
 }
 
 // The value as "%lf" prints it, read back.
