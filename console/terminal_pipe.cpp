@@ -77,10 +77,6 @@ std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
 
 void clrscr() {}
 
-void textcolor(int) {}
-
-void textbackground(int) {}
-
 void _setcursortype(int) {}
 
 void descarta_entrada() {}

@@ -26,11 +26,6 @@ namespace console {
 
 namespace {
 
-// SGR foreground code of each palette colour; the background code is 10 more.
-// The palette's order (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 light grey, then their bright forms) differs from SGR's.
-constexpr int sgr_da_cor[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
-
 constexpr char restaura_tela[] = "\x1b[0m\x1b[?25h";
 constexpr char oculta_cursor[] = "\x1b[?25l";
 
@@ -52,8 +47,6 @@ volatile std::sig_atomic_t modo_conhecido = 0;
 volatile std::sig_atomic_t tela_alterada = 0; // a control sequence has been written
 volatile std::sig_atomic_t quer_tecla = 0;    // a key wait is in progress
 volatile std::sig_atomic_t modo_alterado = 0; // the terminal is in the key mode
-int frente = -1;                              // -1: the console's own colour
-int fundo = -1;
 bool cursor_oculto = false;
 int codigo_frente = 39; // the colours of the last clrscr
 int codigo_fundo = 49;
@@ -578,24 +571,14 @@ std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
 }
 
 void clrscr() {
-    codigo_frente = frente < 0 ? 39 : sgr_da_cor[frente];
-    codigo_fundo = fundo < 0 ? 49 : sgr_da_cor[fundo] + 10;
+    codigo_frente = terminal::sgr_frente();
+    codigo_fundo = terminal::sgr_fundo();
     houve_clrscr = true;
     char sequencia[32];
     std::snprintf(sequencia, sizeof sequencia, "\x1b[%d;%dm\x1b[2J\x1b[H", codigo_frente,
                   codigo_fundo);
     escreve_controle(sequencia);
     atualiza_estado();
-}
-
-void textcolor(int cor) {
-    prepara();
-    frente = cor & 15;
-}
-
-void textbackground(int cor) {
-    prepara();
-    fundo = cor & 15;
 }
 
 void _setcursortype(int tipo) {
