@@ -318,57 +318,22 @@ void escreve_controle(const char* sequencia) {
 
 // --- Keys --------------------------------------------------------------------
 
-// Waits a little for the next byte of a key; false when none comes.
-bool proximo_byte(unsigned char& byte) {
+// Waits a little for the next byte of a key; -1 when none comes.
+int byte_seguinte() {
     pollfd pf{STDIN_FILENO, POLLIN, 0};
     int pronto;
     do {
         pronto = poll(&pf, 1, espera_sequencia_ms);
     } while (pronto < 0 && errno == EINTR);
     if (pronto <= 0) {
-        return false;
+        return -1;
     }
+    unsigned char byte;
     ssize_t lido;
     do {
         lido = read(STDIN_FILENO, &byte, 1);
     } while (lido < 0 && errno == EINTR);
-    return lido == 1;
-}
-
-// Bytes that still belong to a UTF-8 character whose lead byte is given.
-int continuacoes_utf8(unsigned char lider) {
-    if (lider >= 0xF0) {
-        return 3;
-    }
-    if (lider >= 0xE0) {
-        return 2;
-    }
-    return lider >= 0xC0 ? 1 : 0;
-}
-
-void consome_utf8(unsigned char lider) {
-    unsigned char byte;
-    for (int resta = continuacoes_utf8(lider); resta > 0 && proximo_byte(byte); --resta) {
-    }
-}
-
-// After an Esc: consumes the rest of a control sequence or an Alt+key.
-// Returns false for Esc alone.
-bool consome_sequencia() {
-    unsigned char byte;
-    if (!proximo_byte(byte)) {
-        return false;
-    }
-    if (byte == '[') {
-        // CSI: parameter and intermediate bytes up to a final byte 0x40-0x7E.
-        while (proximo_byte(byte) && (byte < 0x40 || byte > 0x7E)) {
-        }
-    } else if (byte == 'O') {
-        proximo_byte(byte); // SS3 and the one byte it introduces
-    } else {
-        consome_utf8(byte); // Alt with a key, possibly a multi-byte one
-    }
-    return true;
+    return lido == 1 ? byte : -1;
 }
 
 // In the background the read stops the program, and the continuation in the
@@ -393,17 +358,7 @@ int tecla_do_terminal() {
     do {
         lido = read(STDIN_FILENO, &byte, 1);
     } while (lido < 0 && errno == EINTR);
-    int tecla;
-    if (lido != 1) {
-        tecla = EOF;
-    } else if (byte == 0x1b) {
-        tecla = consome_sequencia() ? 0 : 0x1b;
-    } else if (continuacoes_utf8(byte) > 0) {
-        consome_utf8(byte);
-        tecla = 0;
-    } else {
-        tecla = byte;
-    }
+    const int tecla = lido == 1 ? terminal::tecla_de_bytes(byte, byte_seguinte) : EOF;
     sai_modo_tecla();
     return tecla;
 }
