@@ -125,6 +125,20 @@ bool le_numero(const char* prompt, short& alvo);
 bool le_numero(const char* prompt, float& alvo);
 bool le_numero(const char* prompt, double& alvo);
 
+// The number prompt asked again until the target holds a value that passes
+// the test (aceito(alvo) true): a number the target cannot hold, and a line
+// without a number that leaves a value failing the test, bring the prompt
+// back, with no message. A target that has no value yet is set, before the
+// first call, to one that fails the test.
+template <typename Alvo, typename Teste>
+void pede_numero(const char* prompt, Alvo& alvo, Teste aceito) {
+    while (!le_numero(prompt, alvo) || !aceito(alvo)) {
+    }
+}
+
+// The test of most entries: greater than 0 (a NaN is not).
+inline constexpr auto positivo = [](auto valor) { return valor > 0; };
+
 // The conversions behind the prompt, for one line of text. They return false,
 // and leave the target unchanged, when the line does not begin with a decimal
 // number that fits the target (an integer outside 16 bits, a real beyond the

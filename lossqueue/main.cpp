@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
     long long simul = 1;
     // An entry with no value yet counts as not positive. A number too large
     // for its entry is asked again too.
-    bool cabe = true;
     double lambda = 0;
     double mi = 0;
     short c = 0;
@@ -58,17 +57,13 @@ int main(int argc, char** argv) {
         std::printf("\n\tSimulacao #%lld", simul);
         std::fprintf(fptr, "\n\n\tSimulacao #%lld", simul);
 
-        do {
-            cabe = console::le_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda);
-        } while (!cabe || !(lambda > 0));
+        console::pede_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda,
+                             console::positivo);
         std::fprintf(fptr, "\n\nTaxa de Chegada Media no Sistema de Fila: %lf", lambda);
-        do {
-            cabe = console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
-        } while (!cabe || !(mi > 0));
+        console::pede_numero("\nTaxa Media de Servico por Servidor: ", mi, console::positivo);
         std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %lf", mi);
-        do {
-            cabe = console::le_numero("\nNumero de Servidores e Capacidade do Sistema: ", c);
-        } while (!cabe || c <= 0);
+        console::pede_numero("\nNumero de Servidores e Capacidade do Sistema: ", c,
+                             console::positivo);
         std::fprintf(fptr, "\nNumero de Servidores e Capacidade do Sistema: %d", c);
 
         const lossqueue::Medidas m = lossqueue::acha_medidas(lambda, mi, c);

@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
     char resposta;
     // An entry with no value yet counts as not positive. A number too large
     // for its entry is asked again too.
-    bool cabe = true;
     float lambda = 0;
     float mi = 0;
     short c = 0;
@@ -48,17 +47,11 @@ int main(int argc, char** argv) {
         std::printf("\n\n\n\t\tSimulacao %lld", total);
         std::fprintf(fptr, "\n\n\nSimulacao %lld", total);
 
-        do {
-            cabe = console::le_numero("\n\n\tTaxa de Chegada Media:  ", lambda);
-        } while (!cabe || !(lambda > 0));
+        console::pede_numero("\n\n\tTaxa de Chegada Media:  ", lambda, console::positivo);
         std::fprintf(fptr, "\n\n\tTaxa de Chegada Media: %f", static_cast<double>(lambda));
-        do {
-            cabe = console::le_numero("\n\tTaxa de Servico:  ", mi);
-        } while (!cabe || !(mi > 0));
+        console::pede_numero("\n\tTaxa de Servico:  ", mi, console::positivo);
         std::fprintf(fptr, "\n\tTaxa de Servico: %f", static_cast<double>(mi));
-        do {
-            cabe = console::le_numero("\n\tNumero de Servidores:  ", c);
-        } while (!cabe || c <= 0);
+        console::pede_numero("\n\tNumero de Servidores:  ", c, console::positivo);
         std::fprintf(fptr, "\n\tNumero de Servidores: %d", c);
 
         // rho, wq and piq are held as doubles: beyond the float range they
