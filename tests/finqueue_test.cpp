@@ -20,12 +20,14 @@ using finqueue::acha_pk;
 using finqueue::Medidas;
 using finqueue::razao_finita;
 
+// The nine measures as finqueue prints them, in the order of the tables.
+std::string medidas_impressas(float lambda, float mi, short k) {
+    const Medidas m = acha_medidas(lambda, mi, k);
+    return impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq});
+}
+
 TEST(FinqueueMeasures, WorkedValuesDigitForDigit) {
-    const struct {
-        float lambda, mi;
-        short k;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<float> tabela[] = {
         // clang-format off
         //            u        p0       pk       rho      lambda_a l         lq        w         wq
         {1, 2, 3,    "0.500000 0.533333 0.066667 0.466667 0.933333 0.733333 0.266667 0.785714 0.285714"},
@@ -40,12 +42,7 @@ TEST(FinqueueMeasures, WorkedValuesDigitForDigit) {
         {3, 3, 1,    "1.000000 0.500000 0.500000 0.500000 1.500000 0.500000 0.000000 0.333333 0.000000"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = acha_medidas(linha.lambda, linha.mi, linha.k);
-        EXPECT_EQ(impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq}),
-                  linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " k=" << linha.k;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(FinqueueMeasures, NarrowedNumeratorAndDenominatorDecideTheLastDigit) {
@@ -89,30 +86,17 @@ TEST(FinqueueMeasures, TextbookDigitsComeFromTheNearestPowers) {
     // 1e-6 |exact| of the model's value. The nearest powers here are (1 + 2^-23)^24991 =
     // 0x1.00c38885eeb21p+0 and (1 - 2^-24)^22089 = 0x1.ff538b118674dp-1,
     // where a C library's pow may give ...b22 and ...74e.
-    const struct {
-        float lambda;
-        short k;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<float> tabela[] = {
         // clang-format off
-        {0x1.000002p+0f, 24990, "1.000000 0.000040 0.000040 0.999960 0.999960 12501.195312 12500.195312 12501.694336 12500.694336"},
-        {0x1.fffffep-1f, 22089, "1.000000 0.000045 0.000045 0.999955 0.999955 11042.079102 11041.079102 11042.579102 11041.579102"},
+        {0x1.000002p+0f, 1, 24990, "1.000000 0.000040 0.000040 0.999960 0.999960 12501.195312 12500.195312 12501.694336 12500.694336"},
+        {0x1.fffffep-1f, 1, 22089, "1.000000 0.000045 0.000045 0.999955 0.999955 11042.079102 11041.079102 11042.579102 11041.579102"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = acha_medidas(linha.lambda, 1, linha.k);
-        EXPECT_EQ(impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq}),
-                  linha.esperado)
-            << "lambda=" << linha.lambda << " k=" << linha.k;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(FinqueueMeasures, WrongTextbookValuesGiveWayToTheModels) {
-    const struct {
-        float lambda, mi;
-        short k;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<float> tabela[] = {
         // clang-format off
         // 1 - pk from the stored pk: utilisation and lambda_a above 1
         {1e5f, 1, 2,         "100000.000000 0.000000 0.999990 1.000000 1.000000 1.999990 0.999990 1.999990 0.999990"},
@@ -132,12 +116,7 @@ TEST(FinqueueMeasures, WrongTextbookValuesGiveWayToTheModels) {
         {2, 1, 32767,        "2.000000 0.000000 0.500000 1.000000 1.000000 32766.000000 32765.000000 32766.000000 32765.000000"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = acha_medidas(linha.lambda, linha.mi, linha.k);
-        EXPECT_EQ(impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq}),
-                  linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " k=" << linha.k;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(FinqueueMeasures, TimesBeyondTheFloatRangeAreHeldAsDoubles) {

@@ -14,12 +14,16 @@ namespace {
 
 using namespace lossqueue;
 
+// The seven shown measures as lossqueue prints them, in the order of the
+// tables.
+std::string medidas_impressas(double lambda, double mi, short c) {
+    const Medidas m = acha_medidas(lambda, mi, c);
+    return impressas(
+        {static_cast<double>(m.u), m.rho, m.p0, m.bigb, m.lambda_a, m.l, static_cast<double>(m.w)});
+}
+
 TEST(LossqueueMeasures, WorkedValuesDigitForDigit) {
-    const struct {
-        double lambda, mi;
-        short c;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<double> tabela[] = {
         // clang-format off
         //                 u          rho      p0       bigb     lambda_a   l          w
         {2, 1, 3,        "2.000000 0.526316 0.157895 0.210526 1.578947 1.578947 1.000000"},
@@ -34,34 +38,18 @@ TEST(LossqueueMeasures, WorkedValuesDigitForDigit) {
         {100, 1, 170,    "100.000000 0.588235 0.000000 0.000000 100.000000 100.000000 1.000000"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = acha_medidas(linha.lambda, linha.mi, linha.c);
-        EXPECT_EQ(impressas({static_cast<double>(m.u), m.rho, m.p0, m.bigb, m.lambda_a, m.l,
-                             static_cast<double>(m.w)}),
-                  linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(LossqueueMeasures, WrongFormulaValuesGiveWayToTheExactOnes) {
-    const struct {
-        double lambda, mi;
-        short c;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<double> tabela[] = {
         // clang-format off
         // u/c = 63: the float n leaves rho 0.994712, lambda_a 0.298414 and
         // l 2.984136, where the model has 0.994710, 0.298413 and 2.984129
         {19, 0.1, 3,     "190.000000 0.994710 0.000001 0.984294 0.298413 2.984129 10.000000"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = acha_medidas(linha.lambda, linha.mi, linha.c);
-        EXPECT_EQ(impressas({static_cast<double>(m.u), m.rho, m.p0, m.bigb, m.lambda_a, m.l,
-                             static_cast<double>(m.w)}),
-                  linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(LossqueueMeasures, SinglePrecisionOfNShowsInTheLastDigit) {

@@ -15,12 +15,18 @@ namespace {
 
 using namespace multiqueue;
 
+// The six measures as multiqueue prints them, in the order of the tables;
+// entries without a steady state print as such.
+std::string medidas_impressas(float lambda, float mi, short c) {
+    const Medidas m = acha_medidas(lambda, mi, c);
+    if (!m.estavel) {
+        return "no steady state";
+    }
+    return impressas({m.rho, m.po, m.bigc, m.lq, m.wq, m.piq});
+}
+
 TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
-    const struct {
-        float lambda, mi;
-        short c;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<float> tabela[] = {
         // clang-format off
         //              rho      po       bigc     lq       wq       piq (clamped)
         {3, 2, 2,      "0.750000 0.142857 0.642857 1.928572 0.642857 1.860752"},
@@ -36,20 +42,11 @@ TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
         {0.254364073f, 1, 34, "0.007481 0.775410 0.000000 0.000000 0.000000 0.000000"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = acha_medidas(linha.lambda, linha.mi, linha.c);
-        ASSERT_TRUE(m.estavel);
-        EXPECT_EQ(impressas({m.rho, m.po, m.bigc, m.lq, m.wq, m.piq}), linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(MultiqueueMeasures, WrongTextbookValuesGiveWayToTheExactOnes) {
-    const struct {
-        float lambda, mi;
-        short c;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<float> tabela[] = {
         // clang-format off
         // rho = 0.9967: the textbook lq, wq and piq, 300.081726, 9.321045 and
         // 21.608982, lie 5.6e-6, 5.6e-6 and 5.8e-6 of their value from
@@ -57,12 +54,7 @@ TEST(MultiqueueMeasures, WrongTextbookValuesGiveWayToTheExactOnes) {
         {32.194f, 3.23f, 10, "0.996718 0.000001 0.988024 300.080048 9.320993 21.608856"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = acha_medidas(linha.lambda, linha.mi, linha.c);
-        ASSERT_TRUE(m.estavel);
-        EXPECT_EQ(impressas({m.rho, m.po, m.bigc, m.lq, m.wq, m.piq}), linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(MultiqueueMeasures, NegativeTenPercentTimeIsClampedToZero) {
