@@ -149,4 +149,9 @@ bool converte(std::string_view linha, short& alvo);
 bool converte(std::string_view linha, float& alvo);
 bool converte(std::string_view linha, double& alvo);
 
+// x with that many decimals, as printf's "%.*f" writes it, the same on every
+// platform, at texto; returns the end of the text. The room must suffice (a
+// double takes at most 310 + decimais characters).
+char* escreve_fixo(char* texto, char* fim, double x, int decimais);
+
 } // namespace console

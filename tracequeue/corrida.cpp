@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/conversao.h"
 #include "exato/duplo.h"
 #include "exato/estendido.h"
 #include "tracequeue/gerador.h"
