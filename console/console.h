@@ -128,8 +128,8 @@ bool le_numero(const char* prompt, double& alvo);
 // The number prompt asked again until the target holds a value that passes
 // the test (aceito(alvo) true): a number the target cannot hold, and a line
 // without a number that leaves a value failing the test, bring the prompt
-// back, with no message. A target that has no value yet is set, before the
-// first call, to one that fails the test.
+// back, with no message. An entry with no value yet is to hold one that
+// fails the test (the programs start theirs at 0).
 template <typename Alvo, typename Teste>
 void pede_numero(const char* prompt, Alvo& alvo, Teste aceito) {
     while (!le_numero(prompt, alvo) || !aceito(alvo)) {
