@@ -496,29 +496,29 @@ void terminal::avisou() {}
 
 // The report is opened without emptying it, then locked (a lock of the
 // whole file, for writing, which every start of the four programs asks for),
-// and only then emptied. A file system without locks leaves it unlocked.
+// and only then emptied. A file system without locks leaves it unlocked. A
+// device or a pipe in the report's place is neither locked (/dev/null is one
+// file for every program on the machine) nor emptied, as with "w".
 std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
     em_uso = false;
     const int fd = open(nome, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         return nullptr;
     }
+    struct stat estado {};
+    const bool arquivo = fstat(fd, &estado) == 0 && S_ISREG(estado.st_mode);
     struct flock trava {};
     trava.l_type = F_WRLCK;
     trava.l_whence = SEEK_SET;
     int erro = 0;
-    if (fcntl(fd, F_SETLK, &trava) == -1 && (errno == EACCES || errno == EAGAIN)) {
+    if (arquivo && fcntl(fd, F_SETLK, &trava) == -1 && (errno == EACCES || errno == EAGAIN)) {
         em_uso = true;
+    } else if (arquivo && ftruncate(fd, 0) != 0) {
+        erro = errno;
+    } else if (std::FILE* relatorio = fdopen(fd, "w")) {
+        return relatorio;
     } else {
-        // A device or a pipe in the report's place is not emptied, as with "w".
-        struct stat estado {};
-        if (fstat(fd, &estado) == 0 && S_ISREG(estado.st_mode) && ftruncate(fd, 0) != 0) {
-            erro = errno;
-        } else if (std::FILE* relatorio = fdopen(fd, "w")) {
-            return relatorio;
-        } else {
-            erro = errno;
-        }
+        erro = errno;
     }
     close(fd);
     errno = erro;

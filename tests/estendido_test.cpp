@@ -1,8 +1,8 @@
 // The extended format: the integer implementation against the x87 unit bit
 // for bit (where long double is that format), rounding cases worked out by
 // hand, and the functions against values worked out to 150 digits and
-// rounded once to 64 bits; on x86-64 and 64-bit ARM also a seeded sweep
-// against a 113-bit reference.
+// rounded once to 64 bits; on x86-64 (with GCC's quadmath) and 64-bit ARM
+// also a seeded sweep against a 113-bit reference.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +13,7 @@
 
 #include "exato/estendido.h"
 
-#if defined(__x86_64__) && !defined(_WIN32)
+#if defined(__x86_64__) && !defined(_WIN32) && defined(FILAS_QUADMATH)
 #include <quadmath.h>
 #define FILAS_REFERENCIA 1
 using referencia = __float128;

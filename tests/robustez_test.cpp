@@ -251,6 +251,30 @@ TEST(Robustez, AReportInUseIsLeftToTheProgramThatHoldsIt) {
     }
 }
 
+// A device in the report's place (/dev/null, /dev/full) is one file for
+// every program on the machine: it is not held, so two starts in two
+// directories, each with its report on /dev/null, both run.
+TEST(Robustez, AReportOnADeviceIsNotHeld) {
+    for (const auto& p : programas()) {
+        teste::DiretorioTemporario a, b;
+        ASSERT_EQ(symlink("/dev/null", a.arquivo(p.relatorio).c_str()), 0);
+        ASSERT_EQ(symlink("/dev/null", b.arquivo(p.relatorio).c_str()), 0);
+        teste::SessaoPty primeiro(p.caminho, a.caminho());
+        ASSERT_TRUE(teste::conversa(primeiro, {p.execucao[0]})) << p.nome;
+        ASSERT_TRUE(primeiro.espera(p.execucao[1].espera)) << p.nome;
+        // While the first waits for an entry.
+        const auto r = teste::roda_com_pipes(p.caminho, p.entrada, b.caminho());
+        EXPECT_EQ(r.status, 0) << p.nome;
+        EXPECT_EQ(r.erro, "") << p.nome;
+        primeiro.envia(p.execucao[1].envia);
+        std::vector<Passo> resto(p.execucao.begin() + 2, p.execucao.end());
+        ASSERT_TRUE(teste::conversa(primeiro, resto)) << p.nome << ": " << primeiro.tela();
+        ASSERT_TRUE(primeiro.espera(p.pergunta) && primeiro.espera_tecla()) << p.nome;
+        primeiro.envia("n");
+        EXPECT_EQ(primeiro.termina(), 0) << p.nome;
+    }
+}
+
 TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {
     for (const auto& p : programas()) {
         teste::DiretorioTemporario dir;

@@ -73,7 +73,11 @@ TEST(Alvo, EndToEndInputsGiveTheSameReports) {
           "33554432\n1\n1\ns\n1e-38\n1e-38\n100\ns\n1e-39\n2e-39\n10\ns\n2\n1\n32767\nn\n",
           "1e5\n1\n2\ns\n3.3e7\n1\n3\ns\n4.99189711\n1\n10\ns\n0.99999994\n1\n117\ns\n1e-4\n1\n2"
           "\ns\n1e-6\n1\n1\ns\n1.0000001\n1\n24990\ns\n1e-38\n1e-38\n100\nn\n",
-          "1\n", "1\n2\n3"}},
+          // The utilisation 1 - 3.0e-20 and 1 - 3.5e-20, the textbook value
+          // 0.999999 exactly at the edge of the tolerance: the exact value's
+          // last bit decides.
+          "0.0903943032\n0.00365817943\n14\ns\n11.5197849\n0.196353108\n11\nn\n", "1\n",
+          "1\n2\n3"}},
         {tracequeue,
          {"6\n0.5\n1\n\nS\n6\nx\nx\n\nn\n", "1\n2\n1\n\nn\n", "32767\n0.9\n1\n\nn\n",
           "1000\n1e-300\n1e-300\n\nn\n", "6\n0.5\n"}},

@@ -19,6 +19,11 @@ namespace {
 
 using teste::conta;
 
+// Wine's console draws slowly on a busy machine, a character at a time. A
+// wait ends as soon as what it waits for comes; its limit only stops a test
+// whose program hangs.
+constexpr int limite_ms = 90000;
+
 struct Programa {
     const char* nome;
     const char* linux;
@@ -206,7 +211,7 @@ const std::string seta_acima = "\x1b[A";
 // Keys typed before that pass the terminal's line discipline (Enter arrives
 // as Ctrl-J), so nothing is typed until the mode is there.
 bool espera_console(teste::SessaoPty& pty) {
-    return pty.espera_modo(ICRNL, ICANON | ECHO, 20000);
+    return pty.espera_modo(ICRNL, ICANON | ECHO, limite_ms);
 }
 
 // Types the text one key at a time, as a user does: each echoed key of a
@@ -221,7 +226,7 @@ void digita(teste::SessaoPty& pty, const std::string& texto) {
     for (char ch : texto) {
         pty.envia(std::string(1, ch));
         if (ch != '\r') {
-            pty.espera(std::string(1, ch), 2000);
+            pty.espera(std::string(1, ch), limite_ms);
         }
     }
 }
@@ -310,11 +315,12 @@ TEST_P(WineConsole, TypedRunsSingleKeysAndAnArrow) {
         teste::SessaoPty pty(p.windows, dir.caminho());
         ASSERT_TRUE(espera_console(pty)) << pty.tela();
         for (const auto& passo : d.passos) {
-            ASSERT_TRUE(pty.espera(passo.espera, 20000)) << "waiting for " << passo.espera << ":\n"
-                                                         << pty.tela();
+            ASSERT_TRUE(pty.espera(passo.espera, limite_ms))
+                << "waiting for " << passo.espera << ":\n"
+                << pty.tela();
             digita(pty, passo.teclas);
         }
-        EXPECT_EQ(pty.termina(20000), 0) << pty.tela();
+        EXPECT_EQ(pty.termina(limite_ms), 0) << pty.tela();
         // The report right afterwards: that of the Linux program.
         EXPECT_EQ(sem_cr(dir.le(p.relatorio)), esperado);
         EXPECT_TRUE(linhas_windows(dir.le(p.relatorio)));
@@ -347,16 +353,16 @@ TEST(WineConsoleKeys, KeyCodes) {
         {"\x1b[15~", "[0]"}, {"\xc3\xa9", "[0]"}, {"\r", "[13]"},      {"s", "[115]"},
     };
     for (const auto& caso : casos) {
-        ASSERT_TRUE(pty.espera("tecla?", 20000)) << pty.tela();
+        ASSERT_TRUE(pty.espera("tecla?", limite_ms)) << pty.tela();
         pty.envia(caso.teclas);
-        ASSERT_TRUE(pty.espera(caso.codigo, 20000)) << caso.codigo << ":\n" << pty.tela();
+        ASSERT_TRUE(pty.espera(caso.codigo, limite_ms)) << caso.codigo << ":\n" << pty.tela();
     }
-    ASSERT_TRUE(pty.espera("tecla?", 20000));
+    ASSERT_TRUE(pty.espera("tecla?", limite_ms));
     pty.envia("q");
-    ASSERT_TRUE(pty.espera("numero?", 20000));
+    ASSERT_TRUE(pty.espera("numero?", limite_ms));
     digita(pty, "2.5 e mais\r");
-    ASSERT_TRUE(pty.espera("[2.5]", 20000)) << pty.tela();
-    EXPECT_EQ(pty.termina(20000), 0);
+    ASSERT_TRUE(pty.espera("[2.5]", limite_ms)) << pty.tela();
+    EXPECT_EQ(pty.termina(limite_ms), 0);
     // Each key gave one code: no part of a sequence came as a key of its own.
     EXPECT_EQ(conta(pty.tela(), "tecla?"), std::size(casos) + 1) << pty.tela();
     EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
@@ -372,13 +378,14 @@ TEST_P(WineConsole, InterruptRestoresTheConsole) {
         teste::DiretorioTemporario dir;
         teste::SessaoPty pty(p.windows, dir.caminho());
         ASSERT_TRUE(espera_console(pty)) << pty.tela();
-        ASSERT_TRUE(pty.espera(p.nome == std::string("multiqueue") ? "Media:" : "Fila:", 20000));
+        ASSERT_TRUE(
+            pty.espera(p.nome == std::string("multiqueue") ? "Media:" : "Fila:", limite_ms));
         digita(pty, "1\r");
-        ASSERT_TRUE(pty.espera("Servi", 20000)) << pty.tela();
+        ASSERT_TRUE(pty.espera("Servi", limite_ms)) << pty.tela();
         pty.envia("\x03"); // Ctrl-C
         // The status of an interrupted Windows program, 0xC000013A, of which
         // Wine passes the low byte.
-        EXPECT_EQ(pty.termina(20000), 0x3A) << pty.tela();
+        EXPECT_EQ(pty.termina(limite_ms), 0x3A) << pty.tela();
         EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial()));
         if (std::string(p.nome) != "lossqueue") {
             EXPECT_GT(pty.tela().rfind("\x1b[?25h"), pty.tela().rfind("\x1b[?25l")) << pty.tela();
@@ -401,12 +408,12 @@ TEST(WineConsoleTrace, InterruptMidTraceLeavesWholeLinesInTheReport) {
     ASSERT_TRUE(espera_console(pty)) << pty.tela();
     for (const auto& [espera, teclas] : std::vector<Passo>{
              {"Simulacao:", "32767\r"}, {"Chegadas:", "0.9\r"}, {"Servico:", "1\r"}}) {
-        ASSERT_TRUE(pty.espera(espera, 20000)) << pty.tela();
+        ASSERT_TRUE(pty.espera(espera, limite_ms)) << pty.tela();
         digita(pty, teclas);
     }
-    ASSERT_TRUE(pty.espera("Cliente 2000 chega", 20000)) << pty.tela();
+    ASSERT_TRUE(pty.espera("Cliente 2000 chega", limite_ms)) << pty.tela();
     pty.envia("\x03"); // Ctrl-C
-    EXPECT_EQ(pty.termina(20000), 0x3A);
+    EXPECT_EQ(pty.termina(limite_ms), 0x3A);
     // The report is the whole run's up to a line end: no line is cut.
     const std::string relatorio = sem_cr(dir.le(p.relatorio));
     EXPECT_TRUE(linhas_windows(dir.le(p.relatorio)));
@@ -475,7 +482,7 @@ TEST_P(WineConsole, AReportInUseIsLeftToTheProgramThatHoldsIt) {
         SCOPED_TRACE(p.nome);
         teste::DiretorioTemporario dir;
         teste::SessaoPty primeiro(p.windows, dir.caminho());
-        ASSERT_TRUE(primeiro.espera(d.passos[0].espera, 20000)) << primeiro.tela();
+        ASSERT_TRUE(primeiro.espera(d.passos[0].espera, limite_ms)) << primeiro.tela();
         const auto segundo = teste::roda_com_pipes(p.windows, p.entradas[0], dir.caminho());
         EXPECT_EQ(segundo.status, 1);
         EXPECT_EQ(sem_cr(segundo.erro),
@@ -483,7 +490,7 @@ TEST_P(WineConsole, AReportInUseIsLeftToTheProgramThatHoldsIt) {
         EXPECT_EQ(segundo.tela, "");
         EXPECT_NE(dir.le(p.relatorio), "") << "the first start's report was emptied";
         primeiro.envia("\x03"); // Ctrl-C
-        EXPECT_EQ(primeiro.termina(20000), 0x3A) << primeiro.tela();
+        EXPECT_EQ(primeiro.termina(limite_ms), 0x3A) << primeiro.tela();
     }
 }
 
@@ -506,7 +513,7 @@ std::string texto_de(const std::string& tela) {
 }
 
 // Waits until the drawn text holds the words.
-bool espera_texto(teste::SessaoPty& pty, const std::string& palavras, int ms = 20000) {
+bool espera_texto(teste::SessaoPty& pty, const std::string& palavras, int ms = limite_ms) {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (texto_de(pty.tela()).find(palavras) == std::string::npos) {
         const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -538,7 +545,7 @@ TEST_P(WineConsole, AMessageWaitsForAKeyOnlyWhenAloneInTheConsole) {
             EXPECT_GT(texto_de(pty.tela()).find(espera), texto_de(pty.tela()).find(mensagem));
             EXPECT_FALSE(pty.espera("\n", 500)) << "ended without a key: " << pty.tela();
             pty.envia("x");
-            EXPECT_EQ(pty.termina(20000), 1) << pty.tela();
+            EXPECT_EQ(pty.termina(limite_ms), 1) << pty.tela();
         }
         {
             teste::DiretorioTemporario dir;
@@ -546,7 +553,7 @@ TEST_P(WineConsole, AMessageWaitsForAKeyOnlyWhenAloneInTheConsole) {
             teste::SessaoPty pty(
                 std::vector<std::string>{WINE64, "cmd", "/c", std::string("Z:") + p.exe},
                 dir.caminho());
-            EXPECT_EQ(pty.termina(20000), 1) << pty.tela();
+            EXPECT_EQ(pty.termina(limite_ms), 1) << pty.tela();
             EXPECT_NE(texto_de(pty.tela()).find(mensagem), std::string::npos) << pty.tela();
             EXPECT_EQ(texto_de(pty.tela()).find(espera), std::string::npos) << pty.tela();
         }
