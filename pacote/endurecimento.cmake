@@ -25,6 +25,16 @@ endif()
 include(CheckPIESupported)
 check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# The programs' own libraries are then compiled with -fPIC, whose calls
+# between global functions the compiler may not inline, as if another
+# library could replace them at run time. Nothing replaces them: the
+# executables link them statically, so the calls stay as quick as without
+# hardening.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-fno-semantic-interposition FILAS_TEM_SEM_INTERPOSICAO)
+if(FILAS_TEM_SEM_INTERPOSICAO)
+  add_compile_options(-fno-semantic-interposition)
+endif()
 
 find_program(FILAS_DPKG_BUILDFLAGS dpkg-buildflags)
 set(filas_cppflags)

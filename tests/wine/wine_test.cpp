@@ -215,7 +215,8 @@ bool espera_console(teste::SessaoPty& pty) {
 }
 
 // Types the text one key at a time, as a user does: each echoed key of a
-// line (a text that ends with Enter) is waited for before the next. A single
+// line (a text that ends with Enter) but a blank is waited for before the
+// next. A single
 // key, which a key wait takes without echo, and a key that sends a control
 // sequence (Esc first) are sent whole, as a terminal does.
 void digita(teste::SessaoPty& pty, const std::string& texto) {
@@ -225,7 +226,8 @@ void digita(teste::SessaoPty& pty, const std::string& texto) {
     }
     for (char ch : texto) {
         pty.envia(std::string(1, ch));
-        if (ch != '\r') {
+        // Wine's console draws a blank as a cursor move, not as a blank.
+        if (ch != '\r' && ch != ' ') {
             pty.espera(std::string(1, ch), limite_ms);
         }
     }
