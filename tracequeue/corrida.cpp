@@ -60,12 +60,6 @@ void poe(Bloco& bloco, std::string_view texto) {
     bloco.usado += texto.size();
 }
 
-void poe_numero(Bloco& bloco, int numero) {
-    char texto[16];
-    const auto fim = std::to_chars(texto, texto + sizeof texto, numero).ptr;
-    poe(bloco, std::string_view(texto, static_cast<size_t>(fim - texto)));
-}
-
 // Times below 2^32 (all but those of absurdly small rates) take the quick
 // way, and a line with such a time is always shorter than linha_curta.
 bool tempo_curto(double tempo) {
@@ -91,25 +85,47 @@ char* copia(char* destino, std::string_view texto) {
     return destino + texto.size();
 }
 
-char* numero_em(char* destino, int numero) {
-    return std::to_chars(destino, destino + 8, numero).ptr;
+// A customer's number as text, counted up in place from one customer to the
+// next: each number is written three times, and formatted never.
+struct Numero {
+    char digitos[8] = {'1'};
+    size_t tamanho = 1;
+
+    std::string_view texto() const {
+        return {digitos, tamanho};
+    }
+};
+
+void avanca(Numero& numero) {
+    size_t k = numero.tamanho;
+    while (k > 0 && numero.digitos[k - 1] == '9') {
+        numero.digitos[--k] = '0';
+    }
+    if (k > 0) {
+        ++numero.digitos[k - 1];
+        return;
+    }
+    std::memmove(numero.digitos + 1, numero.digitos, numero.tamanho); // 9...9 + 1
+    numero.digitos[0] = '1';
+    ++numero.tamanho;
 }
 
-void linha_cliente(Bloco& bloco, std::string_view antes, int numero, std::string_view depois) {
+void linha_cliente(Bloco& bloco, std::string_view antes, const Numero& numero,
+                   std::string_view depois) {
     char* fim = reserva(bloco);
     fim = copia(fim, antes);
-    fim = numero_em(fim, numero);
+    fim = copia(fim, numero.texto());
     fecha(bloco, copia(fim, depois));
 }
 
-void linha_servico(Bloco& bloco, int i, double tempo_execucao) {
+void linha_servico(Bloco& bloco, const Numero& i, double tempo_execucao) {
     constexpr std::string_view antes = "Cliente ";
     constexpr std::string_view meio = " ocupara o servidor por ";
     constexpr std::string_view depois = " tempo\n";
     if (tempo_curto(tempo_execucao)) {
         char* fim = reserva(bloco);
         fim = copia(fim, antes);
-        fim = numero_em(fim, i);
+        fim = copia(fim, i.texto());
         fim = copia(fim, meio);
         fim = formata_tempo(fim, tempo_execucao);
         fecha(bloco, copia(fim, depois));
@@ -118,7 +134,7 @@ void linha_servico(Bloco& bloco, int i, double tempo_execucao) {
     char texto[400];
     const char* fim = formata_tempo(texto, tempo_execucao);
     poe(bloco, antes);
-    poe_numero(bloco, i);
+    poe(bloco, i.texto());
     poe(bloco, meio);
     poe(bloco, std::string_view(texto, static_cast<size_t>(fim - texto)));
     poe(bloco, depois);
@@ -182,7 +198,10 @@ void corrida(short numero_clientes, double parametro_exp_chegada, double paramet
     bloco.out = out;
     double wt = 0;
     double idt = 0;
-    for (int i = 1; i <= numero_clientes; ++i) {
+    Numero atual;    // i
+    Numero seguinte; // i + 1
+    avanca(seguinte);
+    for (int i = 1; i <= numero_clientes; ++i, atual = seguinte, avanca(seguinte)) {
         if (console::fim_pedido()) {
             // An end signal: the lines traced so far, then the end.
             esvazia(bloco);
@@ -192,22 +211,23 @@ void corrida(short numero_clientes, double parametro_exp_chegada, double paramet
             esvazia(bloco);
         }
         double tempo_chegada = ranexp(parametro_exp_chegada);
-        linha_cliente(bloco, "Cliente ", i, " chega ao sistema\n");
+        linha_cliente(bloco, "Cliente ", atual, " chega ao sistema\n");
         tempo_chegada = static_cast<double>(real{tempo_chegada} - wt);
         const double tempo_execucao = ranexp(parametro_exp_duracao);
         tempo_atendimento = static_cast<float>(real{tempo_atendimento} + tempo_execucao);
         tempo_resposta = static_cast<float>(real{tempo_resposta} + tempo_execucao);
-        linha_servico(bloco, i, tempo_execucao);
+        linha_servico(bloco, atual, tempo_execucao);
         if (i != numero_clientes) {
             switch (compara(tempo_chegada, tempo_execucao, wt, idt, twt, tidt, tamanho)) {
             case caso_igual:
-                linha_cliente(bloco, "O cliente ", i + 1, " nao entrara na fila de espera\n");
+                linha_cliente(bloco, "O cliente ", seguinte, " nao entrara na fila de espera\n");
                 break;
             case caso_espera:
-                linha_cliente(bloco, "O cliente ", i + 1, " entrara na fila de espera\n");
+                linha_cliente(bloco, "O cliente ", seguinte, " entrara na fila de espera\n");
                 break;
             case caso_ocioso:
-                linha_cliente(bloco, "O servidor ficara ocioso ate o cliente ", i + 1, " chegar\n");
+                linha_cliente(bloco, "O servidor ficara ocioso ate o cliente ", seguinte,
+                              " chegar\n");
                 break;
             }
         }
