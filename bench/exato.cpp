@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "exato.h"
+#include "exato/exato.h"
 
 namespace {
 

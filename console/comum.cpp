@@ -1,9 +1,9 @@
 // What the console layer does alike on every platform: the screen and report
 // streams and their failures, the number reader, the continue question. The
 // terminal itself is the backend's (terminal.h).
-#include "console.h"
-#include "conversao.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/conversao.h"
+#include "console/terminal.h"
 
 #include <algorithm>
 #include <cerrno>

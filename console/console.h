@@ -125,6 +125,20 @@ bool le_numero(const char* prompt, short& alvo);
 bool le_numero(const char* prompt, float& alvo);
 bool le_numero(const char* prompt, double& alvo);
 
+// The number prompt asked again until the target holds a value that passes
+// the test (aceito(alvo) true): a number the target cannot hold, and a line
+// without a number that leaves a value failing the test, bring the prompt
+// back, with no message. An entry with no value yet is to hold one that
+// fails the test (the programs start theirs at 0).
+template <typename Alvo, typename Teste>
+void pede_numero(const char* prompt, Alvo& alvo, Teste aceito) {
+    while (!le_numero(prompt, alvo) || !aceito(alvo)) {
+    }
+}
+
+// The test of most entries: greater than 0 (a NaN is not).
+inline constexpr auto positivo = [](auto valor) { return valor > 0; };
+
 // The conversions behind the prompt, for one line of text. They return false,
 // and leave the target unchanged, when the line does not begin with a decimal
 // number that fits the target (an integer outside 16 bits, a real beyond the
@@ -134,5 +148,10 @@ bool le_numero(const char* prompt, double& alvo);
 bool converte(std::string_view linha, short& alvo);
 bool converte(std::string_view linha, float& alvo);
 bool converte(std::string_view linha, double& alvo);
+
+// x with that many decimals, as printf's "%.*f" writes it, the same on every
+// platform, at texto; returns the end of the text. The room must suffice (a
+// double takes at most 310 + decimais characters).
+char* escreve_fixo(char* texto, char* fim, double x, int decimais);
 
 } // namespace console

@@ -1,4 +1,4 @@
-#include "conversao.h"
+#include "console/conversao.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,11 +1,14 @@
-// Conversions between reals and their decimal text, the same on every
-// platform: std::from_chars and std::to_chars where the C++ library has them
-// for reals, and where it does not (Emscripten 3.1.6's libc++) the C
-// library's strtof/strtod and snprintf, which round alike (correctly) in the
-// "C" locale the programs never leave.
+// Inside the console layer: the conversions between reals and their decimal
+// text behind the number reader and escreve_fixo (console.h), the same on
+// every platform: std::from_chars and std::to_chars where the C++ library
+// has them for reals, and where it does not (Emscripten 3.1.6's libc++) the
+// C library's strtof/strtod and snprintf, which round alike (correctly) in
+// the "C" locale the programs never leave.
 #pragma once
 
 #include <system_error>
+
+#include "console/console.h"
 
 namespace console {
 
@@ -15,11 +18,6 @@ namespace console {
 // The text is a complete number (the caller checks its syntax).
 std::errc le_real(const char* inicio, const char* fim, float& valor);
 std::errc le_real(const char* inicio, const char* fim, double& valor);
-
-// As std::to_chars(texto, fim, x, std::chars_format::fixed, decimais): x with
-// that many decimals, as printf's "%.*f" writes it; the end of the text.
-// The room must suffice (a double takes at most 310 + decimais characters).
-char* escreve_fixo(char* texto, char* fim, double x, int decimais);
 
 // The same through the C library, on every platform (the fallback, tested
 // beside the C++ library's).

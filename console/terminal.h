@@ -1,11 +1,12 @@
 // The seam inside the console layer. What every platform shares (the number
 // reader, the report and its failures, the continue question, the screen
-// buffer) lives in comum.cpp; each platform has a terminal backend, chosen by
-// the build: terminal_posix.cpp for POSIX terminals, terminal_windows.cpp for
-// the Win32 console, terminal_pipe.cpp where there is no terminal (WebAssembly
-// under node), terminal_web.cpp for the terminal of the web page. The backend
-// also defines clrscr, textcolor, textbackground, _setcursortype and
-// descarta_entrada of console.h.
+// buffer) lives in comum.cpp, the colours set for the next clear (textcolor,
+// textbackground) in cores.cpp, the keys of a terminal's bytes in tecla.cpp.
+// Each platform has a terminal backend, chosen by the build:
+// terminal_posix.cpp for POSIX terminals, terminal_windows.cpp for the Win32
+// console, terminal_pipe.cpp where there is no terminal (WebAssembly under
+// node), terminal_web.cpp for the terminal of the web page. The backend also
+// defines clrscr, _setcursortype and descarta_entrada of console.h.
 #pragma once
 
 #include <cstdio>
@@ -89,5 +90,23 @@ void avisou();
 // Flushes the screen stream; a failed write ends the program as every failed
 // screen write does.
 void descarrega_tela();
+
+// The colours that textcolor and textbackground have set for the next
+// clrscr: a palette number from 0 to 15, or -1 while the program has set
+// none (the console's own colour).
+int frente();
+int fundo();
+
+// The same as the codes of an ECMA-48 SGR sequence, for a backend that
+// writes control sequences: 30-37 or 90-97 for the foreground, 39 for the
+// terminal's own; 40-47 or 100-107 for the background, 49 for its own.
+int sgr_frente();
+int sgr_fundo();
+
+// The key, as getch gives it, of a terminal's bytes: primeiro is the first
+// byte (0 to 255), and seguinte gives each next byte of the same key, or -1
+// when none comes. Esc alone gives 27; a control sequence (CSI, SS3), Esc
+// with a key (Alt) and a multi-byte UTF-8 character are read whole and give 0.
+int tecla_de_bytes(int primeiro, int (*seguinte)());
 
 } // namespace console::terminal

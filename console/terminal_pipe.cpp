@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "console.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/terminal.h"
 
 namespace console {
 
@@ -76,10 +76,6 @@ std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
 }
 
 void clrscr() {}
-
-void textcolor(int) {}
-
-void textbackground(int) {}
 
 void _setcursortype(int) {}
 

@@ -6,8 +6,8 @@
 //   ED   CSI 2 J     erase the whole display (in the current background)
 //   CUP  CSI H       cursor to the top-left corner (home)
 //   DECTCEM CSI ? 25 l / h   hide / show the text cursor
-#include "console.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/terminal.h"
 
 #include <atomic>
 #include <cerrno>
@@ -25,11 +25,6 @@
 namespace console {
 
 namespace {
-
-// SGR foreground code of each palette colour; the background code is 10 more.
-// The palette's order (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 light grey, then their bright forms) differs from SGR's.
-constexpr int sgr_da_cor[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 
 constexpr char restaura_tela[] = "\x1b[0m\x1b[?25h";
 constexpr char oculta_cursor[] = "\x1b[?25l";
@@ -52,8 +47,6 @@ volatile std::sig_atomic_t modo_conhecido = 0;
 volatile std::sig_atomic_t tela_alterada = 0; // a control sequence has been written
 volatile std::sig_atomic_t quer_tecla = 0;    // a key wait is in progress
 volatile std::sig_atomic_t modo_alterado = 0; // the terminal is in the key mode
-int frente = -1;                              // -1: the console's own colour
-int fundo = -1;
 bool cursor_oculto = false;
 int codigo_frente = 39; // the colours of the last clrscr
 int codigo_fundo = 49;
@@ -325,57 +318,22 @@ void escreve_controle(const char* sequencia) {
 
 // --- Keys --------------------------------------------------------------------
 
-// Waits a little for the next byte of a key; false when none comes.
-bool proximo_byte(unsigned char& byte) {
+// Waits a little for the next byte of a key; -1 when none comes.
+int byte_seguinte() {
     pollfd pf{STDIN_FILENO, POLLIN, 0};
     int pronto;
     do {
         pronto = poll(&pf, 1, espera_sequencia_ms);
     } while (pronto < 0 && errno == EINTR);
     if (pronto <= 0) {
-        return false;
+        return -1;
     }
+    unsigned char byte;
     ssize_t lido;
     do {
         lido = read(STDIN_FILENO, &byte, 1);
     } while (lido < 0 && errno == EINTR);
-    return lido == 1;
-}
-
-// Bytes that still belong to a UTF-8 character whose lead byte is given.
-int continuacoes_utf8(unsigned char lider) {
-    if (lider >= 0xF0) {
-        return 3;
-    }
-    if (lider >= 0xE0) {
-        return 2;
-    }
-    return lider >= 0xC0 ? 1 : 0;
-}
-
-void consome_utf8(unsigned char lider) {
-    unsigned char byte;
-    for (int resta = continuacoes_utf8(lider); resta > 0 && proximo_byte(byte); --resta) {
-    }
-}
-
-// After an Esc: consumes the rest of a control sequence or an Alt+key.
-// Returns false for Esc alone.
-bool consome_sequencia() {
-    unsigned char byte;
-    if (!proximo_byte(byte)) {
-        return false;
-    }
-    if (byte == '[') {
-        // CSI: parameter and intermediate bytes up to a final byte 0x40-0x7E.
-        while (proximo_byte(byte) && (byte < 0x40 || byte > 0x7E)) {
-        }
-    } else if (byte == 'O') {
-        proximo_byte(byte); // SS3 and the one byte it introduces
-    } else {
-        consome_utf8(byte); // Alt with a key, possibly a multi-byte one
-    }
-    return true;
+    return lido == 1 ? byte : -1;
 }
 
 // In the background the read stops the program, and the continuation in the
@@ -400,17 +358,7 @@ int tecla_do_terminal() {
     do {
         lido = read(STDIN_FILENO, &byte, 1);
     } while (lido < 0 && errno == EINTR);
-    int tecla;
-    if (lido != 1) {
-        tecla = EOF;
-    } else if (byte == 0x1b) {
-        tecla = consome_sequencia() ? 0 : 0x1b;
-    } else if (continuacoes_utf8(byte) > 0) {
-        consome_utf8(byte);
-        tecla = 0;
-    } else {
-        tecla = byte;
-    }
+    const int tecla = lido == 1 ? terminal::tecla_de_bytes(byte, byte_seguinte) : EOF;
     sai_modo_tecla();
     return tecla;
 }
@@ -578,24 +526,14 @@ std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
 }
 
 void clrscr() {
-    codigo_frente = frente < 0 ? 39 : sgr_da_cor[frente];
-    codigo_fundo = fundo < 0 ? 49 : sgr_da_cor[fundo] + 10;
+    codigo_frente = terminal::sgr_frente();
+    codigo_fundo = terminal::sgr_fundo();
     houve_clrscr = true;
     char sequencia[32];
     std::snprintf(sequencia, sizeof sequencia, "\x1b[%d;%dm\x1b[2J\x1b[H", codigo_frente,
                   codigo_fundo);
     escreve_controle(sequencia);
     atualiza_estado();
-}
-
-void textcolor(int cor) {
-    prepara();
-    frente = cor & 15;
-}
-
-void textbackground(int cor) {
-    prepara();
-    fundo = cor & 15;
 }
 
 void _setcursortype(int tipo) {

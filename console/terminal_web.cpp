@@ -15,13 +15,12 @@
 // the program while it waits for input (everything written has gone out then)
 // and gives the screen back its colours and a visible cursor, as an end
 // signal does on a POSIX terminal. A browser has no job control: no Ctrl-Z.
-#include "console.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/terminal.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <unistd.h>
 
@@ -42,19 +41,12 @@ namespace console {
 
 namespace {
 
-// SGR foreground code of each palette colour; the background code is 10 more.
-// The palette's order (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 light grey, then their bright forms) differs from SGR's.
-constexpr int sgr_da_cor[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
-
 constexpr char restaura_tela[] = "\x1b[0m\x1b[?25h";
 
 bool preparado = false;
 bool tela_alterada = false; // a control sequence has been written
 bool tela_usada = false;    // the program has written its screen
 bool terminado = false;     // the screen has been given back at the end
-int frente = -1;            // -1: the terminal's own colour
-int fundo = -1;
 
 void escreve_tudo(const char* texto, size_t tamanho) {
     while (tamanho > 0) {
@@ -102,39 +94,9 @@ void escreve_controle(const char* sequencia) {
     tela_alterada = true;
 }
 
-// Bytes that still belong to a UTF-8 character whose lead byte is given.
-int continuacoes_utf8(int lider) {
-    if (lider >= 0xF0) {
-        return 3;
-    }
-    if (lider >= 0xE0) {
-        return 2;
-    }
-    return lider >= 0xC0 ? 1 : 0;
-}
-
-void consome_utf8(int lider) {
-    for (int resta = continuacoes_utf8(lider); resta > 0 && filas_resto_da_tecla() >= 0; --resta) {
-    }
-}
-
-// After an Esc: consumes the rest of a control sequence or an Alt+key.
-// Returns false for Esc alone.
-bool consome_sequencia() {
-    int byte = filas_resto_da_tecla();
-    if (byte < 0) {
-        return false;
-    }
-    if (byte == '[') {
-        // CSI: parameter and intermediate bytes up to a final byte 0x40-0x7E.
-        while ((byte = filas_resto_da_tecla()) >= 0 && (byte < 0x40 || byte > 0x7E)) {
-        }
-    } else if (byte == 'O') {
-        filas_resto_da_tecla(); // SS3 and the one byte it introduces
-    } else {
-        consome_utf8(byte); // Alt with a key, possibly a multi-byte one
-    }
-    return true;
+// The next byte of the key being read, or -1.
+int byte_seguinte() {
+    return filas_resto_da_tecla();
 }
 
 } // namespace
@@ -150,17 +112,7 @@ bool terminal::teclado() {
 int terminal::tecla() {
     filas_modo_tecla(1);
     const int byte = filas_tecla();
-    int tecla;
-    if (byte < 0) {
-        tecla = EOF;
-    } else if (byte == 0x1b) {
-        tecla = consome_sequencia() ? 0 : 0x1b;
-    } else if (continuacoes_utf8(byte) > 0) {
-        consome_utf8(byte);
-        tecla = 0;
-    } else {
-        tecla = byte;
-    }
+    const int tecla = byte >= 0 ? terminal::tecla_de_bytes(byte, byte_seguinte) : EOF;
     filas_modo_tecla(0);
     return tecla;
 }
@@ -224,22 +176,10 @@ std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
 }
 
 void clrscr() {
-    const int codigo_frente = frente < 0 ? 39 : sgr_da_cor[frente];
-    const int codigo_fundo = fundo < 0 ? 49 : sgr_da_cor[fundo] + 10;
     char sequencia[32];
-    std::snprintf(sequencia, sizeof sequencia, "\x1b[%d;%dm\x1b[2J\x1b[H", codigo_frente,
-                  codigo_fundo);
+    std::snprintf(sequencia, sizeof sequencia, "\x1b[%d;%dm\x1b[2J\x1b[H", terminal::sgr_frente(),
+                  terminal::sgr_fundo());
     escreve_controle(sequencia);
-}
-
-void textcolor(int cor) {
-    prepara();
-    frente = cor & 15;
-}
-
-void textbackground(int cor) {
-    prepara();
-    fundo = cor & 15;
 }
 
 void _setcursortype(int tipo) {

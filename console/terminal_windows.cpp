@@ -13,8 +13,8 @@
 // the console window closed, logoff, shutdown) the console gets back its
 // input mode, its colours and a visible cursor; the last screen stays, and
 // the next prompt starts on a fresh line.
-#include "console.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/terminal.h"
 
 #include <cerrno>
 #include <csignal>
@@ -48,9 +48,6 @@ volatile LONG tela_usada = 0;      // the program has written its screen
 volatile LONG terminado = 0;       // the console has been given back
 volatile LONG sinal_recebido = 0;  // Ctrl-C or Ctrl-Break waits for a safe point
 volatile LONG lendo = 0;           // the main thread waits for input
-
-int frente = -1; // -1: the console's own colour
-int fundo = -1;
 
 // Modifier keys alone give no key.
 bool so_modificador(WORD tecla_virtual) {
@@ -171,6 +168,8 @@ void prepara() {
 // The attributes of a clear: the palette numbers are the console's own
 // (bit 0 blue, 1 green, 2 red, 3 bright), foreground in the low four bits.
 WORD atributos() {
+    const int frente = terminal::frente();
+    const int fundo = terminal::fundo();
     const int f = frente < 0 ? (atributos_originais & 0x0F) : frente;
     const int b = fundo < 0 ? ((atributos_originais >> 4) & 0x0F) : fundo;
     return static_cast<WORD>((atributos_originais & ~0xFF) | (b << 4) | f);
@@ -282,9 +281,6 @@ void terminal::usa_tela() {
     tela_usada = 1;
 }
 
-// A pipe whose reader has closed fails a write with "the pipe is being
-// closed" (Wine: "no process is on the other end of the pipe") or "the pipe
-// has been ended", which the C library takes for EINVAL, not EPIPE.
 int terminal::sinal_pendente() {
     return InterlockedCompareExchange(&sinal_recebido, 0, 0) != 0 ? SIGINT : 0;
 }
@@ -317,18 +313,22 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
     return static_cast<long>(tamanho);
 }
 
-// The console itself tells where its cursor stands.
 // The report is a text stream, whose line ends the C library writes as
 // CR LF: it goes through the stream.
 bool terminal::escreve_relatorio(std::FILE* relatorio, const char* texto, unsigned long tamanho) {
     return std::fwrite(texto, 1, tamanho, relatorio) == tamanho;
 }
 
+// The console itself tells where its cursor stands: a fresh line is begun
+// where the cursor is not at the left margin.
 void terminal::antes_da_mensagem(bool) {
     console::prepara();
     devolve_console();
 }
 
+// A pipe whose reader has closed fails a write with "the pipe is being
+// closed" (Wine: "no process is on the other end of the pipe") or "the pipe
+// has been ended", which the C library takes for EINVAL, not EPIPE.
 bool terminal::tela_fechada(int erro) {
     const DWORD sistema = GetLastError();
     return erro == EPIPE || sistema == ERROR_NO_DATA || sistema == ERROR_PIPE_NOT_CONNECTED ||
@@ -377,16 +377,6 @@ void clrscr() {
         FillConsoleOutputAttribute(saida, cor, celulas, origem, &feitas);
         SetConsoleCursorPosition(saida, origem);
     }
-}
-
-void textcolor(int cor) {
-    prepara();
-    frente = cor & 15;
-}
-
-void textbackground(int cor) {
-    prepara();
-    fundo = cor & 15;
 }
 
 void _setcursortype(int tipo) {

@@ -1,10 +1,8 @@
-#include "erlang.h"
+#include "erlang/erlang.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
-#include "estendido.h"
+#include "exato/estendido.h"
 
 namespace erlang {
 
@@ -49,28 +47,6 @@ long double log_soma(long double a, int c, long double b) {
     // logarithm below 0.
     return exato::longo(
         std::max(real{0}, c * exato::log(x) - exato::ln_fatorial(c) - exato::log(y)));
-}
-
-bool confere(long double valor, long double exato) {
-    if (!std::isfinite(valor)) {
-        return false;
-    }
-    // In the extended format of every processor, so that a value next to the
-    // edge of the tolerance is taken on all of them alike. Beyond 10^12 the six
-    // decimals lie below the tolerance.
-    const real v(valor), x(exato);
-    const real milhao = 1000000;
-    const real impresso =
-        exato::absoluto(v) < real(1e12) ? exato::inteiro_proximo(v * milhao) / milhao : v;
-    // tolerancia is the nearest value of the format to 1e-6 wherever long
-    // double holds it (the x87 literal; binary128's, rounded once more).
-    return exato::absoluto(impresso - x) <=
-           real(tolerancia) * std::max(real(1), exato::absoluto(x));
-}
-
-long double escolhe(long double formula, long double exato, long double minimo,
-                    long double maximo) {
-    return formula >= minimo && formula <= maximo && confere(formula, exato) ? formula : exato;
 }
 
 } // namespace erlang

@@ -1,7 +1,6 @@
-// Numerics shared by the calculators, in long double: the Erlang B recursion
-// and the logarithm of the truncated exponential sum of the M/M/c and M/M/c/c
-// measures, and, for all three calculators, the check of a printed measure
-// against its accurate value and the choice between the two.
+// The Erlang numerics shared by the M/M/c and M/M/c/c calculators, in long
+// double: the Erlang B recursion, its complement and the logarithm of the
+// truncated exponential sum.
 #pragma once
 
 namespace erlang {
@@ -23,19 +22,5 @@ long double erlang_b_livre(long double a, int c);
 // some units of the last place of c |ln a| + ln c!; the result is never
 // below 0. Range: a > 0 finite, c >= 0 (0 for c = 0).
 long double log_soma(long double a, int c, long double b);
-
-// How far a printed measure may lie from its accurate value: this much for
-// values below 1, this much times the value above, so max(1e-6, 1e-6 |exact|):
-// about the seventh significant digit, the precision a float carries, or the
-// sixth decimal below 1.
-inline constexpr long double tolerancia = 1e-6L;
-
-// Whether a measure prints right: valor is finite and, rounded to the six
-// decimals that "%lf" shows, lies within tolerancia max(1, |exato|) of exato.
-bool confere(long double valor, long double exato);
-
-// The value to print: the formula's where it prints right (confere) and lies
-// within [minimo, maximo], the accurate one elsewhere (also for a NaN).
-long double escolhe(long double formula, long double exato, long double minimo, long double maximo);
 
 } // namespace erlang

@@ -1,10 +1,10 @@
-#include "estendido.h"
+#include "exato/estendido.h"
 
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "duplo.h"
+#include "exato/duplo.h"
 
 namespace exato {
 

@@ -1,11 +1,11 @@
-#include "exato.h"
+#include "exato/exato.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
-#include "tabela_ln.h"
+#include "exato/tabela_ln.h"
 
 namespace exato {
 

@@ -8,7 +8,7 @@
 // doubles (ties, where x^e is exactly halfway, go to even).
 #pragma once
 
-#include "duplo.h"
+#include "exato/duplo.h"
 
 namespace exato {
 

@@ -2,8 +2,8 @@
 // capacity, shows the measures and appends entries and results to fila1.out.
 #include <cstdio>
 
-#include "console.h"
-#include "medidas.h"
+#include "console/console.h"
+#include "finqueue/medidas.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ int main(int argc, char** argv) {
     char resp = 's';
     // An entry with no value yet counts as not positive. A number too large
     // for its entry is asked again too.
-    bool cabe = true;
     float lambda = 0;
     float mi = 0;
     short k = 0;
@@ -57,28 +56,23 @@ int main(int argc, char** argv) {
         std::printf("\t\t\n\nSimulacao %lld", simul);
         std::fprintf(fptr, "\t\t\n\nSimulacao %lld", simul);
 
-        do {
-            cabe = console::le_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda);
-        } while (!cabe || !(lambda > 0));
+        console::pede_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda,
+                             console::positivo);
         std::fprintf(fptr, "\n\nTaxa de Chegada Media no Sistema de Fila: %f",
                      static_cast<double>(lambda));
 
         // A service rate that makes lambda / mi overflow is asked again too.
-        do {
-            cabe = console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
-        } while (!cabe || !(mi > 0) || !finqueue::razao_finita(lambda, mi));
+        console::pede_numero("\nTaxa Media de Servico por Servidor: ", mi, [&](float valor) {
+            return valor > 0 && finqueue::razao_finita(lambda, valor);
+        });
         std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %f", static_cast<double>(mi));
 
-        do {
-            cabe = console::le_numero("\nCapacidade Maxima do Sistema: ", k);
-        } while (!cabe || k < 1);
+        console::pede_numero("\nCapacidade Maxima do Sistema: ", k, console::positivo);
         std::fprintf(fptr, "\nCapacidade Maxima do Sistema: %d", k);
 
         // The times may lie beyond the float range, so they are doubles.
-        float u = 0, p0 = 0, pk = 0, rho = 0, lambda_a = 0, l = 0, lq = 0;
-        double w = 0, wq = 0;
-        finqueue::acha_medidas(lambda, mi, k, u, p0, pk, rho, lambda_a, l, lq, w, wq);
-        resultado(u, p0, rho, lambda_a, l, lq, w, wq, simul);
+        const finqueue::Medidas m = finqueue::acha_medidas(lambda, mi, k);
+        resultado(m.u, m.p0, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq, simul);
         ++simul;
 
         resp = console::pergunta("\n\n\n\tDeseja Continuar?\n\t(S)im         (N)ao");

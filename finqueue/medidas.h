@@ -9,7 +9,7 @@ namespace finqueue {
 // double power function. Rates equal as floats select the u = 1 values.
 // Defined for lambda, mi > 0 and k from 1 to 32767; the range given with
 // each is where its printed value is right to max(1e-6, 1e-6 |exact|) (see
-// erlang::tolerancia).
+// impresso::tolerancia).
 
 // p0 = (1 - u) / (1 - u^(k+1)), narrowed once; 1 / (k + 1) for equal rates.
 // Right over the whole range: where u^(k+1) rounds to 0 or overflows, p0
@@ -74,8 +74,11 @@ bool razao_finita(float lambda, float mi);
 //   lq = 0 for k = 1; w = l / lambda_a and wq = lq / lambda_a from the
 //   unnarrowed values.
 // w and wq are doubles: for tiny rates they lie beyond the float range (up
-// to about 5e49 for the smallest subnormal rates). Every output is set.
-void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& pk, float& rho,
-                  float& lambda_a, float& l, float& lq, double& w, double& wq);
+// to about 5e49 for the smallest subnormal rates). Every measure is set.
+struct Medidas {
+    float u, p0, pk, rho, lambda_a, l, lq;
+    double w, wq;
+};
+Medidas acha_medidas(float lambda, float mi, short k);
 
 } // namespace finqueue

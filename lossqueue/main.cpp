@@ -3,9 +3,9 @@
 // results to fila2.out.
 #include <cstdio>
 
-#include "console.h"
-#include "estendido.h"
-#include "medidas.h"
+#include "console/console.h"
+#include "exato/estendido.h"
+#include "lossqueue/medidas.h"
 
 namespace {
 
@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
     long long simul = 1;
     // An entry with no value yet counts as not positive. A number too large
     // for its entry is asked again too.
-    bool cabe = true;
     double lambda = 0;
     double mi = 0;
     short c = 0;
@@ -58,24 +57,17 @@ int main(int argc, char** argv) {
         std::printf("\n\tSimulacao #%lld", simul);
         std::fprintf(fptr, "\n\n\tSimulacao #%lld", simul);
 
-        do {
-            cabe = console::le_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda);
-        } while (!cabe || !(lambda > 0));
+        console::pede_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda,
+                             console::positivo);
         std::fprintf(fptr, "\n\nTaxa de Chegada Media no Sistema de Fila: %lf", lambda);
-        do {
-            cabe = console::le_numero("\nTaxa Media de Servico por Servidor: ", mi);
-        } while (!cabe || !(mi > 0));
+        console::pede_numero("\nTaxa Media de Servico por Servidor: ", mi, console::positivo);
         std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %lf", mi);
-        do {
-            cabe = console::le_numero("\nNumero de Servidores e Capacidade do Sistema: ", c);
-        } while (!cabe || c <= 0);
+        console::pede_numero("\nNumero de Servidores e Capacidade do Sistema: ", c,
+                             console::positivo);
         std::fprintf(fptr, "\nNumero de Servidores e Capacidade do Sistema: %d", c);
 
-        long double u, w;
-        double s, p0, bigb, lambda_a, l, rho;
-        float n;
-        lossqueue::acha_medidas(lambda, mi, c, u, s, p0, n, bigb, lambda_a, l, w, rho);
-        resultado(u, p0, bigb, lambda_a, l, w, rho, simul);
+        const lossqueue::Medidas m = lossqueue::acha_medidas(lambda, mi, c);
+        resultado(m.u, m.p0, m.bigb, m.lambda_a, m.l, m.w, m.rho, simul);
         ++simul;
 
         resp = console::pergunta("\n\n\n\tDeseja Continuar?\n\t(S)im         (N)ao");

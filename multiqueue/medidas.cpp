@@ -1,12 +1,13 @@
-#include "medidas.h"
+#include "multiqueue/medidas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "erlang.h"
-#include "estendido.h"
-#include "exato.h"
+#include "erlang/erlang.h"
+#include "exato/estendido.h"
+#include "exato/exato.h"
+#include "impresso/impresso.h"
 
 namespace multiqueue {
 
@@ -38,7 +39,7 @@ constexpr long double sem_limite = std::numeric_limits<long double>::infinity();
 // The printed value: the textbook one where it is right and at most limite,
 // the exact one elsewhere.
 long double escolhe(float formula, long double certo, long double limite) {
-    return erlang::escolhe(formula, certo, -sem_limite, limite);
+    return impresso::escolhe(formula, certo, -sem_limite, limite);
 }
 
 } // namespace
@@ -146,12 +147,13 @@ long double find_piq_exato(float lambda, float mi, short c, long double bigc) {
     return exato::longo(exato::log1p(d) / folga(lambda, mi, c));
 }
 
-bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float& bigc, float& lq,
-                  double& wq, double& piq) {
+Medidas acha_medidas(float lambda, float mi, short c) {
+    Medidas m;
     const float rho_f = find_rho(lambda, mi, c);
-    rho = static_cast<double>(escolhe(rho_f, find_rho_exato(lambda, mi, c), sem_limite));
-    if (!estavel(lambda, mi, c)) {
-        return false;
+    m.rho = static_cast<double>(escolhe(rho_f, find_rho_exato(lambda, mi, c), sem_limite));
+    m.estavel = estavel(lambda, mi, c);
+    if (!m.estavel) {
+        return m;
     }
     const long double bigb = find_bigb(lambda, mi, c);
     const long double po_x = find_op_exato(lambda, mi, c, bigb);
@@ -176,12 +178,12 @@ bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float
             piq_f = 0;
         }
     }
-    po = static_cast<float>(escolhe(po_f, po_x, 1));
-    bigc = static_cast<float>(escolhe(bigc_f, bigc_x, 1));
-    lq = static_cast<float>(escolhe(lq_f, find_lq_exato(lambda, mi, c, bigc_x), sem_limite));
-    wq = static_cast<double>(escolhe(wq_f, find_wq_exato(lambda, mi, c, bigc_x), sem_limite));
-    piq = static_cast<double>(escolhe(piq_f, find_piq_exato(lambda, mi, c, bigc_x), sem_limite));
-    return true;
+    m.po = static_cast<float>(escolhe(po_f, po_x, 1));
+    m.bigc = static_cast<float>(escolhe(bigc_f, bigc_x, 1));
+    m.lq = static_cast<float>(escolhe(lq_f, find_lq_exato(lambda, mi, c, bigc_x), sem_limite));
+    m.wq = static_cast<double>(escolhe(wq_f, find_wq_exato(lambda, mi, c, bigc_x), sem_limite));
+    m.piq = static_cast<double>(escolhe(piq_f, find_piq_exato(lambda, mi, c, bigc_x), sem_limite));
+    return m;
 }
 
 } // namespace multiqueue

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "console.h"
+#include "console/console.h"
 #include "processo.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conversao.h"
+#include "console/conversao.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "estendido.h"
+#include "exato/estendido.h"
 
 #if defined(__x86_64__) && !defined(_WIN32) && defined(FILAS_QUADMATH)
 #include <quadmath.h>

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
-#include "exato.h"
+#include "exato/exato.h"
 
 namespace {
 

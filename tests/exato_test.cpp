@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exato.h"
+#include "exato/exato.h"
 
 namespace {
 

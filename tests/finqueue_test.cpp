@@ -8,23 +8,26 @@
 
 #include <gtest/gtest.h>
 
-#include "finqueue_calcula.h"
+#include "finqueue/medidas.h"
 #include "impressas.h"
-#include "medidas.h"
 
 namespace {
 
 using finqueue::acha_l;
+using finqueue::acha_medidas;
 using finqueue::acha_p0;
 using finqueue::acha_pk;
+using finqueue::Medidas;
 using finqueue::razao_finita;
 
+// The nine measures as finqueue prints them, in the order of the tables.
+std::string medidas_impressas(float lambda, float mi, short k) {
+    const Medidas m = acha_medidas(lambda, mi, k);
+    return impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq});
+}
+
 TEST(FinqueueMeasures, WorkedValuesDigitForDigit) {
-    const struct {
-        float lambda, mi;
-        short k;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<float> tabela[] = {
         // clang-format off
         //            u        p0       pk       rho      lambda_a l         lq        w         wq
         {1, 2, 3,    "0.500000 0.533333 0.066667 0.466667 0.933333 0.733333 0.266667 0.785714 0.285714"},
@@ -39,12 +42,7 @@ TEST(FinqueueMeasures, WorkedValuesDigitForDigit) {
         {3, 3, 1,    "1.000000 0.500000 0.500000 0.500000 1.500000 0.500000 0.000000 0.333333 0.000000"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = calcula(linha.lambda, linha.mi, linha.k);
-        EXPECT_EQ(impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq}),
-                  linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " k=" << linha.k;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(FinqueueMeasures, NarrowedNumeratorAndDenominatorDecideTheLastDigit) {
@@ -55,7 +53,7 @@ TEST(FinqueueMeasures, NarrowedNumeratorAndDenominatorDecideTheLastDigit) {
 
 TEST(FinqueueMeasures, RatesOneUlpApartTakeTheGeneralFormulas) {
     const float mi = std::nextafter(1.0f, 2.0f);
-    const Medidas m = calcula(1.0f, mi, 4);
+    const Medidas m = acha_medidas(1.0f, mi, 4);
     EXPECT_NE(m.u, 1.0f);
     EXPECT_EQ(seis(m.p0), "0.200000");
     EXPECT_EQ(seis(m.pk), "0.200000");
@@ -63,7 +61,7 @@ TEST(FinqueueMeasures, RatesOneUlpApartTakeTheGeneralFormulas) {
 }
 
 TEST(FinqueueMeasures, SingleCapacityLeavesATinyNegativeQueue) {
-    const Medidas m = calcula(1, 5, 1);
+    const Medidas m = acha_medidas(1, 5, 1);
     EXPECT_LT(m.lq, 0.0f);
     EXPECT_NEAR(m.lq, -1.49e-8f, 0.01e-8f);
     EXPECT_EQ(seis(m.lq), "-0.000000");
@@ -77,7 +75,7 @@ TEST(FinqueueMeasures, TextbookDigitsStayWhereTheyAreRight) {
     // model's 1.9999998 would print 2.000000: 1.2e-6 off, within 2e-6. The
     // textbook wq, 1.000001, is as far from the model's 0.9999998 but only
     // 1e-6 is allowed there, so the model's value prints.
-    const Medidas m = calcula(0.99999976f, 1, 3);
+    const Medidas m = acha_medidas(0.99999976f, 1, 3);
     EXPECT_EQ(impressas({m.l, m.lq, m.w, m.wq}), "1.500000 0.750000 2.000001 1.000000");
 }
 
@@ -88,30 +86,17 @@ TEST(FinqueueMeasures, TextbookDigitsComeFromTheNearestPowers) {
     // 1e-6 |exact| of the model's value. The nearest powers here are (1 + 2^-23)^24991 =
     // 0x1.00c38885eeb21p+0 and (1 - 2^-24)^22089 = 0x1.ff538b118674dp-1,
     // where a C library's pow may give ...b22 and ...74e.
-    const struct {
-        float lambda;
-        short k;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<float> tabela[] = {
         // clang-format off
-        {0x1.000002p+0f, 24990, "1.000000 0.000040 0.000040 0.999960 0.999960 12501.195312 12500.195312 12501.694336 12500.694336"},
-        {0x1.fffffep-1f, 22089, "1.000000 0.000045 0.000045 0.999955 0.999955 11042.079102 11041.079102 11042.579102 11041.579102"},
+        {0x1.000002p+0f, 1, 24990, "1.000000 0.000040 0.000040 0.999960 0.999960 12501.195312 12500.195312 12501.694336 12500.694336"},
+        {0x1.fffffep-1f, 1, 22089, "1.000000 0.000045 0.000045 0.999955 0.999955 11042.079102 11041.079102 11042.579102 11041.579102"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = calcula(linha.lambda, 1, linha.k);
-        EXPECT_EQ(impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq}),
-                  linha.esperado)
-            << "lambda=" << linha.lambda << " k=" << linha.k;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(FinqueueMeasures, WrongTextbookValuesGiveWayToTheModels) {
-    const struct {
-        float lambda, mi;
-        short k;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<float> tabela[] = {
         // clang-format off
         // 1 - pk from the stored pk: utilisation and lambda_a above 1
         {1e5f, 1, 2,         "100000.000000 0.000000 0.999990 1.000000 1.000000 1.999990 0.999990 1.999990 0.999990"},
@@ -131,23 +116,18 @@ TEST(FinqueueMeasures, WrongTextbookValuesGiveWayToTheModels) {
         {2, 1, 32767,        "2.000000 0.000000 0.500000 1.000000 1.000000 32766.000000 32765.000000 32766.000000 32765.000000"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = calcula(linha.lambda, linha.mi, linha.k);
-        EXPECT_EQ(impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq}),
-                  linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " k=" << linha.k;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(FinqueueMeasures, TimesBeyondTheFloatRangeAreHeldAsDoubles) {
     // Equal tiny rates: w = (K + 1) / (2 lambda), wq = (K - 1) / (2 lambda).
-    const Medidas m = calcula(1e-38f, 1e-38f, 100);
+    const Medidas m = acha_medidas(1e-38f, 1e-38f, 100);
     EXPECT_EQ(impressas({m.p0, m.rho, m.l, m.lq}), "0.009901 0.990099 50.000000 49.009899");
     const double lambda = 1e-38f;
     EXPECT_NEAR(m.w / (101 / (2 * lambda)), 1, 1e-9);
     EXPECT_NEAR(m.wq / (99 / (2 * lambda)), 1, 1e-9);
     // The chain at 1e-39 and 2e-39 (subnormal floats), K = 10.
-    const Medidas n = calcula(1e-39f, 2e-39f, 10);
+    const Medidas n = acha_medidas(1e-39f, 2e-39f, 10);
     EXPECT_NEAR(n.w / 9.951122e38, 1, 1e-6);
     EXPECT_NEAR(n.wq / 4.951123e38, 1, 1e-6);
 }
@@ -226,7 +206,7 @@ TEST(FinqueueMeasures, StableFormMatchesTheChainWhereTheFormulasOverflow) {
         {5, 4, 2000},      {33554432, 1, 1}, // u = 2^25
     };
     for (const auto& e : entradas) {
-        const Medidas m = calcula(e.lambda, e.mi, e.k);
+        const Medidas m = acha_medidas(e.lambda, e.mi, e.k);
         const Medidas x = cadeia(e.lambda, e.mi, e.k);
         perto(m.p0, x.p0, "p0", e.lambda, e.mi, e.k);
         perto(m.pk, x.pk, "pk", e.lambda, e.mi, e.k);
@@ -243,7 +223,7 @@ TEST(FinqueueMeasures, FormulasAgreeWithTheChainInsideTheirRange) {
     const Entrada entradas[] = {{1, 2, 3},   {3, 2, 5},     {0.5f, 4, 50},
                                 {2, 1, 100}, {1, 2, 32767}, {9, 10, 400}};
     for (const auto& e : entradas) {
-        const Medidas m = calcula(e.lambda, e.mi, e.k);
+        const Medidas m = acha_medidas(e.lambda, e.mi, e.k);
         const Medidas x = cadeia(e.lambda, e.mi, e.k);
         perto(m.p0, x.p0, "p0", e.lambda, e.mi, e.k);
         perto(m.rho, x.rho, "rho", e.lambda, e.mi, e.k);

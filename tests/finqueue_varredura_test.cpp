@@ -16,12 +16,14 @@
 
 #include <gtest/gtest.h>
 
-#include "finqueue_calcula.h"
-#include "medidas.h"
+#include "finqueue/medidas.h"
+#include "precisao.h"
 #include "sorteio.h"
 
 namespace {
 
+using finqueue::acha_medidas;
+using finqueue::Medidas;
 using real = long double;
 
 struct Exato {
@@ -66,53 +68,27 @@ Exato cadeia(float lambda, float mi, short k) {
                  fila / soma / entra};
 }
 
-// The value as "%f" prints it, read back.
-real impresso(double x) {
-    char texto[400];
-    std::snprintf(texto, sizeof texto, "%f", x);
-    return std::strtold(texto, nullptr);
-}
-
-// Checks one entry; returns the faults found, one line each.
-std::string confere(float lambda, float mi, short k) {
-    const Medidas m = calcula(lambda, mi, k);
+// Checks one entry: every measure printed right, the probabilities within
+// [0, 1], lambda_a at most the lesser rate.
+::testing::AssertionResult confere(float lambda, float mi, short k) {
+    const Medidas m = acha_medidas(lambda, mi, k);
     const Exato x = cadeia(lambda, mi, k);
-    std::ostringstream falhas;
-    falhas.precision(9);
-    // Printed right to max(1e-6, 1e-6 |exact|); the chain itself is good to
-    // some 1e-15, which the check allows for.
-    const auto mede = [&](const char* nome, double obtido, real exato) {
-        const real folga = 1e-6L * std::max(1.0L, std::fabs(exato)) * (1 + 1e-9L);
-        if (!std::isfinite(obtido) || !(std::fabs(impresso(obtido) - exato) <= folga)) {
-            falhas << nome << " " << obtido << " (exact " << static_cast<double>(exato) << ") ";
-        }
-    };
-    mede("u", m.u, x.u);
-    mede("p0", m.p0, x.p0);
-    mede("pk", m.pk, x.pk);
-    mede("rho", m.rho, x.rho);
-    mede("lambda_a", m.lambda_a, x.lambda_a);
-    mede("l", m.l, x.l);
-    mede("lq", m.lq, x.lq);
-    mede("w", m.w, x.w);
-    mede("wq", m.wq, x.wq);
     const auto limite = [&](const char* nome, float valor, float maximo) {
         if (!(valor >= 0 && valor <= maximo)) {
-            falhas << nome << " " << valor << " out of [0, " << maximo << "] ";
+            return ::testing::AssertionFailure()
+                   << nome << " " << valor << " out of [0, " << maximo << "]";
         }
+        return ::testing::AssertionSuccess();
     };
-    limite("p0", m.p0, 1);
-    limite("pk", m.pk, 1);
-    limite("rho", m.rho, 1);
-    limite("lambda_a", m.lambda_a, std::min(lambda, mi));
-    std::string texto = falhas.str();
-    if (!texto.empty()) {
-        std::ostringstream linha;
-        linha.precision(9);
-        linha << "lambda=" << lambda << " mi=" << mi << " k=" << k << ": " << texto << "\n";
-        texto = linha.str();
-    }
-    return texto;
+    std::ostringstream entrada;
+    entrada.precision(9);
+    entrada << "lambda=" << lambda << " mi=" << mi << " k=" << k;
+    return todas({certo("u", m.u, x.u), certo("p0", m.p0, x.p0), certo("pk", m.pk, x.pk),
+                  certo("rho", m.rho, x.rho), certo("lambda_a", m.lambda_a, x.lambda_a),
+                  certo("l", m.l, x.l), certo("lq", m.lq, x.lq), certo("w", m.w, x.w),
+                  certo("wq", m.wq, x.wq), limite("p0", m.p0, 1), limite("pk", m.pk, 1),
+                  limite("rho", m.rho, 1), limite("lambda_a", m.lambda_a, std::min(lambda, mi))},
+                 entrada.str());
 }
 
 struct Entrada {
@@ -122,17 +98,11 @@ struct Entrada {
 
 // Runs the entries, reports the first faults and the count.
 void varre(const std::vector<Entrada>& entradas) {
-    int falhas = 0;
-    std::string primeiras;
+    Varredura varredura;
     for (const auto& e : entradas) {
-        const std::string f = confere(e.lambda, e.mi, e.k);
-        if (!f.empty()) {
-            if (++falhas <= 25) {
-                primeiras += f;
-            }
-        }
+        varredura.conta(confere(e.lambda, e.mi, e.k));
     }
-    EXPECT_EQ(falhas, 0) << "of " << entradas.size() << " entries; first faults:\n" << primeiras;
+    varredura.confere();
 }
 
 float abaixo(float x, int passos) {

@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "medidas.h"
+#include "lossqueue/medidas.h"
+#include "precisao.h"
 #include "sorteio.h"
 
 namespace {
@@ -24,20 +25,11 @@ struct Exato {
     real u, rho, p0, bigb, lambda_a, l, w;
 };
 
-// The chain: weights u^n / n! for n = 0..c, taken relative to the largest one
-// so that none overflows.
+// The chain: weights u^n / n! for n = 0..c.
 Exato cadeia(double lambda, double mi, short c) {
     Exato x{};
     const real u = real{lambda} / mi;
-    const int pico = u >= c ? c : static_cast<int>(std::floor(u));
-    std::vector<real> peso(static_cast<std::size_t>(c) + 1);
-    peso[pico] = 1;
-    for (int n = pico + 1; n <= c; ++n) {
-        peso[n] = peso[n - 1] * u / n;
-    }
-    for (int n = pico - 1; n >= 0; --n) {
-        peso[n] = peso[n + 1] * (n + 1) / u;
-    }
+    const std::vector<real> peso = pesos_erlang(u, c);
     real livres = 0, numero = 0;
     for (int n = 0; n < c; ++n) {
         livres += peso[n];
@@ -55,67 +47,27 @@ Exato cadeia(double lambda, double mi, short c) {
     return x;
 }
 
-struct Medidas {
-    real u, rho, p0, bigb, lambda_a, l, w;
-};
-
-Medidas calcula(double lambda, double mi, short c) {
-    long double u, w;
-    double s, p0, bigb, lambda_a, l, rho;
-    float n;
-    lossqueue::acha_medidas(lambda, mi, c, u, s, p0, n, bigb, lambda_a, l, w, rho);
-    return {u, rho, p0, bigb, lambda_a, l, w};
-}
-
-// The value as "%lf" prints it, read back. Emscripten's printf and strtold
-// take a long double through a double: there the six decimals are rounded
-// in the arithmetic of the reference.
-real impresso(real x) {
-#if defined(__EMSCRIPTEN__)
-    return std::fabs(x) < 1e12L ? std::nearbyint(x * 1e6L) / 1e6L : x;
-#else
-    static char texto[5000];
-    std::snprintf(texto, sizeof texto, "%Lf", x);
-    return std::strtold(texto, nullptr);
-#endif
-}
-
-// The printed value lies within max(1e-6, 1e-6 |exact|) of the exact one; the
-// reference itself is good to some 1e-15, which the check allows for.
-::testing::AssertionResult certo(const char* nome, real obtido, real exato) {
-    if (!std::isfinite(obtido)) {
-        return ::testing::AssertionFailure() << nome << " is " << static_cast<double>(obtido);
-    }
-    const real erro = std::fabs(impresso(obtido) - exato);
-    const real tolerancia = real{1e-6} * std::max(real{1}, std::fabs(exato)) * (1 + 1e-9L);
-    if (erro > tolerancia) {
-        return ::testing::AssertionFailure()
-               << nome << " prints " << impresso(obtido) << ", exact " << exato;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // Every printed measure right; no utilisation or probability above 1; the
 // effective arrival rate at most lambda and at most c mi (up to the rounding
 // of that product to a double).
 ::testing::AssertionResult confere(double lambda, double mi, short c) {
     const Exato x = cadeia(lambda, mi, c);
-    const Medidas m = calcula(lambda, mi, c);
+    const lossqueue::Medidas m = lossqueue::acha_medidas(lambda, mi, c);
     char entradas[128];
-    std::snprintf(entradas, sizeof entradas, " for lambda %.17g, mi %.17g, c %d", lambda, mi, c);
-    for (const auto& r : {certo("u", m.u, x.u), certo("rho", m.rho, x.rho), certo("p0", m.p0, x.p0),
+    std::snprintf(entradas, sizeof entradas, "lambda %.17g, mi %.17g, c %d", lambda, mi, c);
+    const auto r = todas({certo("u", m.u, x.u), certo("rho", m.rho, x.rho), certo("p0", m.p0, x.p0),
                           certo("bigb", m.bigb, x.bigb), certo("lambda_a", m.lambda_a, x.lambda_a),
-                          certo("l", m.l, x.l), certo("w", m.w, x.w)}) {
-        if (!r) {
-            return ::testing::AssertionFailure() << r.message() << entradas;
-        }
+                          certo("l", m.l, x.l), certo("w", m.w, x.w)},
+                         entradas);
+    if (!r) {
+        return r;
     }
     const real cmi = static_cast<real>(c) * mi;
     if (!(m.rho >= 0 && m.rho <= 1 && m.p0 >= 0 && m.p0 <= 1 && m.bigb >= 0 && m.bigb <= 1 &&
           m.lambda_a >= 0 && m.lambda_a <= lambda &&
           m.lambda_a <= cmi * (1 + std::numeric_limits<double>::epsilon()) && m.l >= 0 &&
           m.l <= c && m.w > 0)) {
-        return ::testing::AssertionFailure() << "a measure out of its bounds" << entradas;
+        return ::testing::AssertionFailure() << "a measure out of its bounds for " << entradas;
     }
     return ::testing::AssertionSuccess();
 }
@@ -178,8 +130,8 @@ TEST(LossqueueAccuracy, FixedEntriesInEachRegion) {
 TEST(LossqueueAccuracy, RandomSampleOverTheAcceptedRange) {
     std::mt19937_64 gerador(20261222);
     const double maior = std::numeric_limits<double>::max();
-    int pontos = 0, falhas = 0;
-    while (pontos < 3000) {
+    Varredura varredura;
+    while (varredura.pontos() < 3000) {
         const int forma = static_cast<int>(gerador() % 4);
         // Half the counts within the double factorial, the rest up to 32767,
         // both log-uniform.
@@ -201,21 +153,13 @@ TEST(LossqueueAccuracy, RandomSampleOverTheAcceptedRange) {
         if (!(lambda > 0) || !(lambda <= maior)) {
             continue;
         }
-        ++pontos;
-        const auto r = confere(lambda, mi, c);
-        if (!r && ++falhas <= 20) {
-            ADD_FAILURE() << r.message();
-        }
+        varredura.conta(confere(lambda, mi, c));
     }
     // Where the formulas cancel: u next to c, u far above c with a few
     // servers, and classroom entries, rates with one or two decimals up to
     // 100 and up to 20 servers.
     const auto junta = [&](double lambda, double mi, short c) {
-        ++pontos;
-        const auto r = confere(lambda, mi, c);
-        if (!r && ++falhas <= 20) {
-            ADD_FAILURE() << r.message();
-        }
+        varredura.conta(confere(lambda, mi, c));
     };
     for (int i = 0; i < 1000; ++i) {
         const short c = static_cast<short>(std::floor(log_uniforme(gerador, 1, 171)));
@@ -237,7 +181,7 @@ TEST(LossqueueAccuracy, RandomSampleOverTheAcceptedRange) {
             decimal(1 + static_cast<long long>(gerador() % ate), casas).c_str(), nullptr);
         junta(lambda, mi, static_cast<short>(1 + gerador() % 20));
     }
-    EXPECT_EQ(falhas, 0) << "of " << pontos << " points";
+    varredura.confere();
 }
 
 } // namespace

@@ -8,33 +8,22 @@
 #include <gtest/gtest.h>
 
 #include "impressas.h"
-#include "medidas.h"
+#include "lossqueue/medidas.h"
 
 namespace {
 
 using namespace lossqueue;
 
-struct Medidas {
-    long double u;
-    double s, p0;
-    float n;
-    double bigb, lambda_a, l;
-    long double w;
-    double rho;
-};
-
-Medidas calcula(double lambda, double mi, short c) {
-    Medidas m{};
-    acha_medidas(lambda, mi, c, m.u, m.s, m.p0, m.n, m.bigb, m.lambda_a, m.l, m.w, m.rho);
-    return m;
+// The seven shown measures as lossqueue prints them, in the order of the
+// tables.
+std::string medidas_impressas(double lambda, double mi, short c) {
+    const Medidas m = acha_medidas(lambda, mi, c);
+    return impressas(
+        {static_cast<double>(m.u), m.rho, m.p0, m.bigb, m.lambda_a, m.l, static_cast<double>(m.w)});
 }
 
 TEST(LossqueueMeasures, WorkedValuesDigitForDigit) {
-    const struct {
-        double lambda, mi;
-        short c;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<double> tabela[] = {
         // clang-format off
         //                 u          rho      p0       bigb     lambda_a   l          w
         {2, 1, 3,        "2.000000 0.526316 0.157895 0.210526 1.578947 1.578947 1.000000"},
@@ -49,52 +38,36 @@ TEST(LossqueueMeasures, WorkedValuesDigitForDigit) {
         {100, 1, 170,    "100.000000 0.588235 0.000000 0.000000 100.000000 100.000000 1.000000"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = calcula(linha.lambda, linha.mi, linha.c);
-        EXPECT_EQ(impressas({static_cast<double>(m.u), m.rho, m.p0, m.bigb, m.lambda_a, m.l,
-                             static_cast<double>(m.w)}),
-                  linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(LossqueueMeasures, WrongFormulaValuesGiveWayToTheExactOnes) {
-    const struct {
-        double lambda, mi;
-        short c;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<double> tabela[] = {
         // clang-format off
         // u/c = 63: the float n leaves rho 0.994712, lambda_a 0.298414 and
         // l 2.984136, where the model has 0.994710, 0.298413 and 2.984129
         {19, 0.1, 3,     "190.000000 0.994710 0.000001 0.984294 0.298413 2.984129 10.000000"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        const Medidas m = calcula(linha.lambda, linha.mi, linha.c);
-        EXPECT_EQ(impressas({static_cast<double>(m.u), m.rho, m.p0, m.bigb, m.lambda_a, m.l,
-                             static_cast<double>(m.w)}),
-                  linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(LossqueueMeasures, SinglePrecisionOfNShowsInTheLastDigit) {
-    const Medidas m = calcula(7, 1, 5);
+    const Medidas m = acha_medidas(7, 1, 5);
     // The same quotient without the float rounding of n prints otherwise.
     const double sem_float = std::pow(7.0, 5) / 120 / m.s;
     EXPECT_EQ(seis(sem_float), "0.424719");
     EXPECT_EQ(seis(m.bigb), "0.424720");
     EXPECT_EQ(m.n, static_cast<float>(std::pow(7.0L, 5) / 120));
     // With one server n is u rounded to float, and s = 1 + u.
-    const Medidas um = calcula(14, 3, 1);
+    const Medidas um = acha_medidas(14, 3, 1);
     EXPECT_EQ(um.n, static_cast<float>(14.0 / 3));
     EXPECT_EQ(um.s, 1 + 14.0 / 3);
 }
 
 TEST(LossqueueMeasures, SubnormalNAndPowersBeyondTheDoubleRange) {
-    EXPECT_EQ(std::fpclassify(calcula(0.5, 1, 30).n), FP_SUBNORMAL);
-    const Medidas m = calcula(100, 1, 170);
+    EXPECT_EQ(std::fpclassify(acha_medidas(0.5, 1, 30).n), FP_SUBNORMAL);
+    const Medidas m = acha_medidas(100, 1, 170);
     EXPECT_TRUE(std::isfinite(m.n));
     EXPECT_NEAR(m.n, 1.38e33f, 0.01e33f);
 }
@@ -113,14 +86,14 @@ TEST(LossqueueMeasures, FactorialAndSum) {
 
 TEST(LossqueueMeasures, TrafficAndTimeBeyondTheDoubleRangeAreHeldWider) {
     // u = 1e310 and w = 1e10: all servers busy, one customer at a time inside.
-    const Medidas m = calcula(1e300, 1e-10, 1);
+    const Medidas m = acha_medidas(1e300, 1e-10, 1);
     EXPECT_NEAR(static_cast<double>(m.u / 1e310L), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(m.w), 1e10, 1e-5);
     EXPECT_EQ(seis(m.bigb), "1.000000");
     EXPECT_EQ(seis(m.l), "1.000000");
     EXPECT_EQ(seis(m.rho), "1.000000");
     // w = 1 / mi beyond the double range for a subnormal service rate.
-    const Medidas lento = calcula(1, 5e-324, 2);
+    const Medidas lento = acha_medidas(1, 5e-324, 2);
     EXPECT_NEAR(static_cast<double>(lento.w / (1 / 4.9406564584124654e-324L)), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(lento.u / (1 / 4.9406564584124654e-324L)), 1.0, 1e-15);
 }
@@ -186,7 +159,7 @@ TEST(LossqueueMeasures, StableMethodMatchesTheChain) {
         // The run shows them too where the float rounding of n would leave
         // too few digits: l is right to 1e-6 max(1, l) once rounded to six
         // decimals.
-        const Medidas m = calcula(e.lambda, e.mi, e.c);
+        const Medidas m = acha_medidas(e.lambda, e.mi, e.c);
         EXPECT_LE(std::fabs(m.l - x.l), 1e-6L * std::max(1.0L, x.l) + 5e-7L)
             << e.lambda << ", " << e.c;
     }
@@ -195,7 +168,7 @@ TEST(LossqueueMeasures, StableMethodMatchesTheChain) {
 TEST(LossqueueMeasures, HugeTrafficKeepsLambdaAPositive) {
     // Here the float rounding of n would make bigb 1 or more.
     for (const double u : {3e7, 1e12, 1e300}) {
-        const Medidas m = calcula(u, 1, 1);
+        const Medidas m = acha_medidas(u, 1, 1);
         EXPECT_GT(m.lambda_a, 0);
         EXPECT_NEAR(m.lambda_a, 1.0, 1e-6) << u;
         EXPECT_EQ(seis(m.w), "1.000000") << u;
@@ -207,7 +180,7 @@ TEST(LossqueueMeasures, StableMethodAgreesWithTheFormulasWhereBothApply) {
     for (short c : {1, 2, 5, 10, 50, 170}) {
         for (double carga : {0.01, 0.5, 1.0, 2.0}) {
             const double lambda = carga * c;
-            const Medidas m = calcula(lambda, 1, c);
+            const Medidas m = acha_medidas(lambda, 1, c);
             const long double livre = acha_livre_exato(lambda, 1, c);
             const double p0 =
                 static_cast<double>(acha_p0_exato(lambda, 1, c, acha_bigb_exato(lambda, 1, c)));

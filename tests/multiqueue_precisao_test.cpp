@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "medidas.h"
+#include "multiqueue/medidas.h"
+#include "precisao.h"
 #include "sorteio.h"
 
 namespace {
@@ -30,8 +31,7 @@ struct Exato {
     real duvida_piq;
 };
 
-// The chain: weights a^n / n! for n = 0..c, then w_c rho^(n-c) beyond c. The
-// weights are taken relative to the largest one, so that none overflows; the
+// The chain: weights a^n / n! for n = 0..c, then w_c rho^(n-c) beyond c; the
 // tail sums to w_c / (1 - rho), its queue to w_c rho / (1 - rho)^2, with
 // 1 - rho = (c mi - lambda) / (c mi) from the entries.
 Exato cadeia(float lambda, float mi, short c) {
@@ -44,15 +44,7 @@ Exato cadeia(float lambda, float mi, short c) {
     }
     const real a = real{lambda} / mi;
     const real folga = (cmi - lambda) / cmi;
-    const int pico = std::min<int>(c, static_cast<int>(std::floor(a)));
-    std::vector<real> peso(static_cast<std::size_t>(c) + 1);
-    peso[pico] = 1;
-    for (int n = pico + 1; n <= c; ++n) {
-        peso[n] = peso[n - 1] * a / n;
-    }
-    for (int n = pico - 1; n >= 0; --n) {
-        peso[n] = peso[n + 1] * (n + 1) / a;
-    }
+    const std::vector<real> peso = pesos_erlang(a, c);
     real soma = 0;
     for (int n = 0; n < c; ++n) {
         soma += peso[n];
@@ -69,78 +61,31 @@ Exato cadeia(float lambda, float mi, short c) {
     return x;
 }
 
-struct Medidas {
-    bool estavel;
-    real rho, po, bigc, lq, wq, piq;
-};
-
-Medidas calcula(float lambda, float mi, short c) {
-    double rho, wq, piq;
-    float po, bigc, lq;
-    Medidas m{};
-    m.estavel = multiqueue::acha_medidas(lambda, mi, c, rho, po, bigc, lq, wq, piq);
-    m.rho = rho;
-    m.po = po;
-    m.bigc = bigc;
-    m.lq = lq;
-    m.wq = wq;
-    m.piq = piq;
-    return m;
-}
-
-// The value as "%lf" prints it, read back.
-real impresso(real x) {
-    char texto[128];
-    std::snprintf(texto, sizeof texto, "%Lf", x);
-    return std::strtold(texto, nullptr);
-}
-
-// The printed value lies within max(1e-6, 1e-6 |exact|) of the exact one; the
-// reference itself is good to some 1e-15, which the check allows for, and to
-// duvida more in absolute terms.
-::testing::AssertionResult certo(const char* nome, real obtido, real exato, real duvida = 0) {
-    if (!std::isfinite(obtido)) {
-        return ::testing::AssertionFailure() << nome << " is " << static_cast<double>(obtido);
-    }
-    const real erro = std::fabs(impresso(obtido) - exato);
-    const real tolerancia = real{1e-6} * std::max(real{1}, std::fabs(exato)) * (1 + 1e-9L) + duvida;
-    if (erro > tolerancia) {
-        return ::testing::AssertionFailure()
-               << nome << " prints " << impresso(obtido) << ", exact " << exato;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // Every printed measure right, and no utilisation or probability above 1.
 ::testing::AssertionResult confere(float lambda, float mi, short c) {
     const Exato x = cadeia(lambda, mi, c);
-    const Medidas m = calcula(lambda, mi, c);
+    const multiqueue::Medidas m = multiqueue::acha_medidas(lambda, mi, c);
     char entradas[128];
-    std::snprintf(entradas, sizeof entradas, " for lambda %.9g, mi %.9g, c %d",
+    std::snprintf(entradas, sizeof entradas, "lambda %.9g, mi %.9g, c %d",
                   static_cast<double>(lambda), static_cast<double>(mi), c);
     if (m.estavel != x.estavel) {
         return ::testing::AssertionFailure()
                << (x.estavel ? "stable queue called unstable" : "unstable queue called stable")
-               << entradas;
-    }
-    for (const auto& r : {certo("rho", m.rho, x.rho)}) {
-        if (!r) {
-            return ::testing::AssertionFailure() << r.message() << entradas;
-        }
+               << " for " << entradas;
     }
     if (!x.estavel) {
-        return ::testing::AssertionSuccess();
+        return todas({certo("rho", m.rho, x.rho)}, entradas);
     }
-    for (const auto& r :
-         {certo("po", m.po, x.po), certo("bigc", m.bigc, x.bigc), certo("lq", m.lq, x.lq),
-          certo("wq", m.wq, x.wq), certo("piq", m.piq, x.piq, x.duvida_piq)}) {
-        if (!r) {
-            return ::testing::AssertionFailure() << r.message() << entradas;
-        }
+    const auto r = todas({certo("rho", m.rho, x.rho), certo("po", m.po, x.po),
+                          certo("bigc", m.bigc, x.bigc), certo("lq", m.lq, x.lq),
+                          certo("wq", m.wq, x.wq), certo("piq", m.piq, x.piq, x.duvida_piq)},
+                         entradas);
+    if (!r) {
+        return r;
     }
     if (!(m.rho <= 1 && m.po >= 0 && m.po <= 1 && m.bigc >= 0 && m.bigc <= 1 && m.lq >= 0 &&
           m.wq >= 0 && m.piq >= 0)) {
-        return ::testing::AssertionFailure() << "a measure out of its bounds" << entradas;
+        return ::testing::AssertionFailure() << "a measure out of its bounds for " << entradas;
     }
     return ::testing::AssertionSuccess();
 }
@@ -207,8 +152,8 @@ TEST(MultiqueueAccuracy, RandomSampleOverTheAcceptedRange) {
     std::mt19937_64 gerador(20261222);
     const double menor = std::numeric_limits<float>::denorm_min();
     const double maior = std::numeric_limits<float>::max();
-    int pontos = 0, falhas = 0;
-    while (pontos < 3000) {
+    Varredura varredura;
+    while (varredura.pontos() < 3000) {
         const int forma = static_cast<int>(gerador() % 4);
         // Half the counts within the float factorial, the rest up to 32767.
         const short c = static_cast<short>(
@@ -230,11 +175,7 @@ TEST(MultiqueueAccuracy, RandomSampleOverTheAcceptedRange) {
         if (!(lambda > 0) || !std::isfinite(lambda)) {
             continue;
         }
-        ++pontos;
-        const auto r = confere(lambda, mi, c);
-        if (!r && ++falhas <= 20) {
-            ADD_FAILURE() << r.message();
-        }
+        varredura.conta(confere(lambda, mi, c));
     }
     // Where the formulas cancel: rho from 1e-7 to 1e-1 below 1 with up to
     // 34 servers, and classroom entries, rates with one or two decimals up
@@ -243,11 +184,7 @@ TEST(MultiqueueAccuracy, RandomSampleOverTheAcceptedRange) {
         const short c = static_cast<short>(1 + gerador() % 34);
         const float mi = static_cast<float>(log_uniforme(gerador, 1e-3, 1e3));
         const float lambda = static_cast<float>((1 - log_uniforme(gerador, 1e-7, 0.1)) * c * mi);
-        ++pontos;
-        const auto r = confere(lambda, mi, c);
-        if (!r && ++falhas <= 20) {
-            ADD_FAILURE() << r.message();
-        }
+        varredura.conta(confere(lambda, mi, c));
     }
     for (int i = 0; i < 1500; ++i) {
         const int casas = 1 + static_cast<int>(gerador() % 2);
@@ -261,13 +198,9 @@ TEST(MultiqueueAccuracy, RandomSampleOverTheAcceptedRange) {
         }
         const float lambda = std::strtof(decimal(lambda_n, casas).c_str(), nullptr);
         const float mi = std::strtof(decimal(mi_n, casas).c_str(), nullptr);
-        ++pontos;
-        const auto r = confere(lambda, mi, c);
-        if (!r && ++falhas <= 20) {
-            ADD_FAILURE() << r.message();
-        }
+        varredura.conta(confere(lambda, mi, c));
     }
-    EXPECT_EQ(falhas, 0) << "of " << pontos << " points";
+    varredura.confere();
 }
 
 } // namespace

@@ -9,18 +9,24 @@
 #include <gtest/gtest.h>
 
 #include "impressas.h"
-#include "medidas.h"
+#include "multiqueue/medidas.h"
 
 namespace {
 
 using namespace multiqueue;
 
+// The six measures as multiqueue prints them, in the order of the tables;
+// entries without a steady state print as such.
+std::string medidas_impressas(float lambda, float mi, short c) {
+    const Medidas m = acha_medidas(lambda, mi, c);
+    if (!m.estavel) {
+        return "no steady state";
+    }
+    return impressas({m.rho, m.po, m.bigc, m.lq, m.wq, m.piq});
+}
+
 TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
-    const struct {
-        float lambda, mi;
-        short c;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<float> tabela[] = {
         // clang-format off
         //              rho      po       bigc     lq       wq       piq (clamped)
         {3, 2, 2,      "0.750000 0.142857 0.642857 1.928572 0.642857 1.860752"},
@@ -36,21 +42,11 @@ TEST(MultiqueueMeasures, WorkedValuesDigitForDigit) {
         {0.254364073f, 1, 34, "0.007481 0.775410 0.000000 0.000000 0.000000 0.000000"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        double rho, wq, piq;
-        float po, bigc, lq;
-        ASSERT_TRUE(acha_medidas(linha.lambda, linha.mi, linha.c, rho, po, bigc, lq, wq, piq));
-        EXPECT_EQ(impressas({rho, po, bigc, lq, wq, piq}), linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(MultiqueueMeasures, WrongTextbookValuesGiveWayToTheExactOnes) {
-    const struct {
-        float lambda, mi;
-        short c;
-        const char* esperado;
-    } tabela[] = {
+    const Linha<float> tabela[] = {
         // clang-format off
         // rho = 0.9967: the textbook lq, wq and piq, 300.081726, 9.321045 and
         // 21.608982, lie 5.6e-6, 5.6e-6 and 5.8e-6 of their value from
@@ -58,13 +54,7 @@ TEST(MultiqueueMeasures, WrongTextbookValuesGiveWayToTheExactOnes) {
         {32.194f, 3.23f, 10, "0.996718 0.000001 0.988024 300.080048 9.320993 21.608856"},
         // clang-format on
     };
-    for (const auto& linha : tabela) {
-        double rho, wq, piq;
-        float po, bigc, lq;
-        ASSERT_TRUE(acha_medidas(linha.lambda, linha.mi, linha.c, rho, po, bigc, lq, wq, piq));
-        EXPECT_EQ(impressas({rho, po, bigc, lq, wq, piq}), linha.esperado)
-            << "lambda=" << linha.lambda << " mi=" << linha.mi << " c=" << linha.c;
-    }
+    confere_tabela(tabela, medidas_impressas);
 }
 
 TEST(MultiqueueMeasures, NegativeTenPercentTimeIsClampedToZero) {
@@ -72,10 +62,9 @@ TEST(MultiqueueMeasures, NegativeTenPercentTimeIsClampedToZero) {
     const float po = find_op(1, 3, 2, rho);
     const float bigc = find_bigc(1, 3, 2, rho, po);
     EXPECT_EQ(seis(find_piq(3, 2, rho, bigc)), "-0.148387");
-    double r, wq, piq = -1;
-    float p, b, lq;
-    ASSERT_TRUE(acha_medidas(1, 3, 2, r, p, b, lq, wq, piq));
-    EXPECT_EQ(piq, 0.0);
+    const Medidas m = acha_medidas(1, 3, 2);
+    ASSERT_TRUE(m.estavel);
+    EXPECT_EQ(m.piq, 0.0);
 }
 
 TEST(MultiqueueMeasures, FactorialIsAChainOfFloatProducts) {
@@ -92,11 +81,9 @@ TEST(MultiqueueMeasures, FactorialIsAChainOfFloatProducts) {
 TEST(MultiqueueMeasures, NoSteadyStateFromRhoOne) {
     for (const auto& e : {std::array<float, 3>{2, 1, 2}, std::array<float, 3>{3, 1, 2},
                           std::array<float, 3>{3e38f, 1e-38f, 1}}) {
-        double rho, wq, piq;
-        float po, bigc, lq;
-        EXPECT_FALSE(
-            acha_medidas(e[0], e[1], static_cast<short>(e[2]), rho, po, bigc, lq, wq, piq));
-        EXPECT_GE(rho, 1.0);
+        const Medidas m = acha_medidas(e[0], e[1], static_cast<short>(e[2]));
+        EXPECT_FALSE(m.estavel);
+        EXPECT_GE(m.rho, 1.0);
     }
 }
 
@@ -154,16 +141,15 @@ TEST(MultiqueueMeasures, StableMethodMatchesTheChain) {
         {99, 1, 100},  {3, 2, 2},       {10, 3, 4},        {33, 1, 34},
     };
     for (const auto& e : entradas) {
-        double rho, wq, piq;
-        float po, bigc, lq;
-        ASSERT_TRUE(acha_medidas(e.lambda, e.mi, e.c, rho, po, bigc, lq, wq, piq));
+        const Medidas m = acha_medidas(e.lambda, e.mi, e.c);
+        ASSERT_TRUE(m.estavel);
         const Exato x = cadeia(e.lambda, e.mi, e.c);
-        perto(po, x.po, "po", e.lambda, e.mi, e.c);
-        perto(bigc, x.bigc, "bigc", e.lambda, e.mi, e.c);
-        perto(lq, x.lq, "lq", e.lambda, e.mi, e.c);
-        perto(wq, x.wq, "wq", e.lambda, e.mi, e.c);
+        perto(m.po, x.po, "po", e.lambda, e.mi, e.c);
+        perto(m.bigc, x.bigc, "bigc", e.lambda, e.mi, e.c);
+        perto(m.lq, x.lq, "lq", e.lambda, e.mi, e.c);
+        perto(m.wq, x.wq, "wq", e.lambda, e.mi, e.c);
         // Printed right: within 1e-6 max(1, piq) once rounded to six decimals.
-        EXPECT_NEAR(piq, static_cast<double>(x.piq), 1e-6 * std::max(1.0L, x.piq) + 5e-7)
+        EXPECT_NEAR(m.piq, static_cast<double>(x.piq), 1e-6 * std::max(1.0L, x.piq) + 5e-7)
             << "piq for " << e.lambda << ", " << e.mi << ", " << e.c;
     }
 }
@@ -204,24 +190,23 @@ TEST(MultiqueueMeasures, TenPercentTimeAtRatesNearTheBottomOfTheFloatRange) {
         {51 * d, 100 * d, 2, std::log(20 * 0.255L * 0.255L / 1.255L) / (149 * dl)},
     };
     for (const auto& e : tabela) {
-        double rho, wq, piq;
-        float po, bigc, lq;
-        ASSERT_TRUE(acha_medidas(e.lambda, e.mi, e.c, rho, po, bigc, lq, wq, piq));
-        EXPECT_NEAR(piq, static_cast<double>(e.esperado), 1e-6 * static_cast<double>(e.esperado))
+        const Medidas m = acha_medidas(e.lambda, e.mi, e.c);
+        ASSERT_TRUE(m.estavel);
+        EXPECT_NEAR(m.piq, static_cast<double>(e.esperado), 1e-6 * static_cast<double>(e.esperado))
             << e.lambda << ", " << e.mi << ", " << e.c;
     }
 }
 
 TEST(MultiqueueMeasures, TinyTrafficGivesAnEmptySystem) {
-    double rho, wq, piq;
-    float po, bigc, lq;
-    ASSERT_TRUE(acha_medidas(1e-30f, 1, 100, rho, po, bigc, lq, wq, piq));
-    EXPECT_EQ(po, 1.0f);
-    EXPECT_EQ(bigc, 0.0f);
-    EXPECT_EQ(piq, 0.0);
-    ASSERT_TRUE(acha_medidas(1e-30f, 1, 20, rho, po, bigc, lq, wq, piq));
-    EXPECT_EQ(po, 1.0f);
-    EXPECT_EQ(seis(bigc), "0.000000");
+    const Medidas cem = acha_medidas(1e-30f, 1, 100);
+    ASSERT_TRUE(cem.estavel);
+    EXPECT_EQ(cem.po, 1.0f);
+    EXPECT_EQ(cem.bigc, 0.0f);
+    EXPECT_EQ(cem.piq, 0.0);
+    const Medidas vinte = acha_medidas(1e-30f, 1, 20);
+    ASSERT_TRUE(vinte.estavel);
+    EXPECT_EQ(vinte.po, 1.0f);
+    EXPECT_EQ(seis(vinte.bigc), "0.000000");
 }
 
 } // namespace

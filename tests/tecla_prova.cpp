@@ -2,7 +2,7 @@
 // key 'q' or the end of input; then a number prompt, whose value it prints.
 #include <cstdio>
 
-#include "console.h"
+#include "console/console.h"
 
 int main() {
     console::_setcursortype(0);

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "gerador.h"
 #include "processo.h"
+#include "tracequeue/gerador.h"
 #include "tracequeue_seis.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "corrida.h"
-#include "gerador.h"
+#include "tracequeue/corrida.h"
+#include "tracequeue/gerador.h"
 #include "tracequeue_seis.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "corrida.h"
+#include "tracequeue/corrida.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,11 +8,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "console.h"
-#include "conversao.h"
-#include "duplo.h"
-#include "estendido.h"
-#include "gerador.h"
+#include "console/console.h"
+#include "exato/duplo.h"
+#include "exato/estendido.h"
+#include "tracequeue/gerador.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "gerador.h"
+#include "tracequeue/gerador.h"
 
-#include "exato.h"
+#include "exato/exato.h"
 
 namespace {
 

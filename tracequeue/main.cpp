@@ -5,9 +5,9 @@
 #include <cctype>
 #include <cstdio>
 
-#include "console.h"
-#include "corrida.h"
-#include "estendido.h"
+#include "console/console.h"
+#include "exato/estendido.h"
+#include "tracequeue/corrida.h"
 
 namespace {
 
@@ -47,7 +47,6 @@ int main(int argc, char** argv) {
     char escolha;
     // The rates live for the whole program; a rate with no value yet counts
     // as not positive. A number too large for its entry is asked again too.
-    bool cabe = true;
     double parametro_exp_chegada = 0;
     double parametro_exp_duracao = 0;
 
@@ -71,27 +70,19 @@ int main(int argc, char** argv) {
         console::_setcursortype(0);
         std::fprintf(out, "\n\n\nSimulacao #%lld\n\n", count);
 
-        do {
-            cabe = console::le_numero("\nNumero Total de Chegadas para a Simulacao: ",
-                                      numero_clientes);
-        } while (!cabe || numero_clientes <= 0);
+        console::pede_numero("\nNumero Total de Chegadas para a Simulacao: ", numero_clientes,
+                             console::positivo);
         std::fprintf(out, "Numero Total de Chegadas para a Simulacao: %d\n", numero_clientes);
-        do {
-            cabe = console::le_numero(
-                "\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre "
-                "Chegadas: ",
-                parametro_exp_chegada);
-        } while (!cabe || !(parametro_exp_chegada > 0));
+        console::pede_numero("\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre "
+                             "Chegadas: ",
+                             parametro_exp_chegada, console::positivo);
         std::fprintf(out,
                      "\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre Chegadas: "
                      "%lf\n",
                      parametro_exp_chegada);
-        do {
-            cabe =
-                console::le_numero("\nParametro da Distribuicao Exponencial\nRelativa a Duracao do "
-                                   "Servico: ",
-                                   parametro_exp_duracao);
-        } while (!cabe || !(parametro_exp_duracao > 0));
+        console::pede_numero("\nParametro da Distribuicao Exponencial\nRelativa a Duracao do "
+                             "Servico: ",
+                             parametro_exp_duracao, console::positivo);
         std::fprintf(out,
                      "\nParametro da Distribuicao Exponencial\nRelativa a Duracao do Servico: "
                      "%lf\n\n\n",

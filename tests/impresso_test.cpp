@@ -1,0 +1,48 @@
+// The printed value: the check of a printed measure against its accurate
+// value, and the choice between the formula's value and the accurate one.
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "impresso/impresso.h"
+
+namespace {
+
+TEST(Impresso, CheckReadsThePrintedValue) {
+    const struct {
+        long double valor, exato;
+        bool certo;
+    } tabela[] = {
+        {0.0500004L, 0.05L, true},       // prints 0.050000
+        {0.050002L, 0.05L, false},       // 2e-6 off
+        {0.500002L, 0.5L, false},        // below 1 the sixth decimal counts
+        {1.0000016L, 1.0L, false},       // prints 1.000002
+        {8.833335L, 8.8333336L, true},   // 1.4e-6 off, within 1e-6 |exact|
+        {241.3871L, 241.385766L, false}, // 5.5e-6 |exact| off
+        {1e6L + 0.9L, 1e6L, true},
+        {1e6L + 1.1L, 1e6L, false},
+        {0.0000014L, 0.0000023L, false}, // 0.9e-6 off, but prints 0.000001
+        {0.0000016L, 0.0000023L, true},  // prints 0.000002
+        {-0.0000004L, 0, true},          // prints -0.000000
+        {1e40L * (1 + 9e-7L), 1e40L, true},
+        {1e40L * (1 + 1.1e-6L), 1e40L, false},
+        {std::numeric_limits<long double>::infinity(), 1e300L, false},
+        {std::numeric_limits<long double>::quiet_NaN(), 0, false},
+    };
+    for (const auto& linha : tabela) {
+        EXPECT_EQ(impresso::confere(linha.valor, linha.exato), linha.certo)
+            << static_cast<double>(linha.valor) << " for " << static_cast<double>(linha.exato);
+    }
+}
+
+TEST(Impresso, ATextbookValueOnItsBoundIsKept) {
+    // Both print 0.500000 and 1.000000: the textbook value stands, also
+    // exactly on the lower or the upper bound.
+    EXPECT_EQ(impresso::escolhe(0.5L, 0.5000001L, 0.5L, 1), 0.5L);
+    EXPECT_EQ(impresso::escolhe(1, 0.9999999L, 0, 1), 1.0L);
+    // Beyond a bound, the exact value.
+    EXPECT_EQ(impresso::escolhe(1.0000001L, 0.9999999L, 0, 1), 0.9999999L);
+    EXPECT_EQ(impresso::escolhe(0.4999999L, 0.5000001L, 0.5L, 1), 0.5000001L);
+}
+
+} // namespace
