@@ -71,8 +71,10 @@ int main(int argc, char** argv) {
         std::fprintf(fptr, "\nCapacidade Maxima do Sistema: %d", k);
 
         // The times may lie beyond the float range, so they are doubles.
-        const finqueue::Medidas m = finqueue::acha_medidas(lambda, mi, k);
-        resultado(m.u, m.p0, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq, simul);
+        float u = 0, p0 = 0, pk = 0, rho = 0, lambda_a = 0, l = 0, lq = 0;
+        double w = 0, wq = 0;
+        finqueue::acha_medidas(lambda, mi, k, u, p0, pk, rho, lambda_a, l, lq, w, wq);
+        resultado(u, p0, rho, lambda_a, l, lq, w, wq, simul);
         ++simul;
 
         resp = console::pergunta("\n\n\n\tDeseja Continuar?\n\t(S)im         (N)ao");

@@ -23,28 +23,20 @@ real potencia(float u, int e) {
     return exato::potencia(static_cast<double>(u), e);
 }
 
-// The measures that the textbook formulas and the exact model both give,
-// each in the width of its method.
-template <typename T>
-struct Valores {
-    T p0, pk, rho, lambda_a, l, lq, w, wq;
-};
-
 // The measures as the textbook formulas give them, each narrowed where it is
 // stored and every step reading the stored values. Outside their range they
 // may come out wrong, infinite or NaN; the caller compares them with the
 // exact ones.
-Valores<float> medidas_textuais(float lambda, float mi, short k, float u) {
-    Valores<float> t;
-    t.p0 = acha_p0(lambda, mi, k, u);
-    t.pk = acha_pk(lambda, mi, k, u);
-    t.rho = static_cast<float>((1 - real{t.pk}) * u);
-    t.lambda_a = static_cast<float>((1 - real{t.pk}) * lambda);
-    t.l = acha_l(lambda, mi, k, u);
-    t.lq = static_cast<float>(t.l - (1 - real{t.p0}));
-    t.w = static_cast<float>(real{t.l} / t.lambda_a);
-    t.wq = static_cast<float>(real{t.lq} / t.lambda_a);
-    return t;
+void medidas_textuais(float lambda, float mi, short k, float u, float& p0, float& pk, float& rho,
+                      float& lambda_a, float& l, float& lq, float& w, float& wq) {
+    p0 = acha_p0(lambda, mi, k, u);
+    pk = acha_pk(lambda, mi, k, u);
+    rho = static_cast<float>((1 - real{pk}) * u);
+    lambda_a = static_cast<float>((1 - real{pk}) * lambda);
+    l = acha_l(lambda, mi, k, u);
+    lq = static_cast<float>(l - (1 - real{p0}));
+    w = static_cast<float>(real{l} / lambda_a);
+    wq = static_cast<float>(real{lq} / lambda_a);
 }
 
 // The model at the stored rates, with their ratio unrounded, in the extended
@@ -61,21 +53,21 @@ Valores<float> medidas_textuais(float lambda, float mi, short k, float u) {
 // lq = lqr, or lr - rho for r > 1/2. For u > 1, the mirror image:
 // p0 = qk, pk = q0, rho = a, lambda_a = mi a, l = K - lr, lq = K - lr - a.
 // For K = 1 the queue is empty: lq = 0. Equal rates give the closed values.
-Valores<real> medidas_exatas(float lambda, float mi, short k) {
+void medidas_exatas(float lambda, float mi, short k, real& p0, real& pk, real& rho, real& lambda_a,
+                    real& l, real& lq, real& w, real& wq) {
     const real la = lambda;
     const real kk = k;
     const real k1 = kk + 1;
-    Valores<real> x;
     if (lambda == mi) {
-        x.p0 = 1 / k1;
-        x.pk = x.p0;
-        x.rho = kk / k1;
-        x.lambda_a = la * kk / k1;
-        x.l = kk / 2;
-        x.lq = kk * (kk - 1) / (2 * k1);
-        x.w = k1 / (2 * la);
-        x.wq = (kk - 1) / (2 * la);
-        return x;
+        p0 = 1 / k1;
+        pk = p0;
+        rho = kk / k1;
+        lambda_a = la * kk / k1;
+        l = kk / 2;
+        lq = kk * (kk - 1) / (2 * k1);
+        w = k1 / (2 * la);
+        wq = (kk - 1) / (2 * la);
+        return;
     }
     const real maior = std::max(lambda, mi);
     const real menor = std::min(lambda, mi);
@@ -99,23 +91,22 @@ Valores<real> medidas_exatas(float lambda, float mi, short k) {
         }
     }
     if (lambda < mi) {
-        x.p0 = q0;
-        x.pk = qk;
-        x.rho = r * a;
-        x.lambda_a = la * a;
-        x.l = lr;
-        x.lq = lqr;
+        p0 = q0;
+        pk = qk;
+        rho = r * a;
+        lambda_a = la * a;
+        l = lr;
+        lq = lqr;
     } else {
-        x.p0 = qk;
-        x.pk = q0;
-        x.rho = a;
-        x.lambda_a = real{mi} * a;
-        x.l = kk - lr;
-        x.lq = k > 1 ? kk - lr - a : 0;
+        p0 = qk;
+        pk = q0;
+        rho = a;
+        lambda_a = real{mi} * a;
+        l = kk - lr;
+        lq = k > 1 ? kk - lr - a : 0;
     }
-    x.w = x.l / x.lambda_a;
-    x.wq = x.lq / x.lambda_a;
-    return x;
+    w = l / lambda_a;
+    wq = lq / lambda_a;
 }
 
 constexpr long double sem_limite = std::numeric_limits<long double>::infinity();
@@ -167,22 +158,23 @@ bool razao_finita(float lambda, float mi) {
     return std::isfinite(static_cast<float>(real{lambda} / mi));
 }
 
-Medidas acha_medidas(float lambda, float mi, short k) {
-    Medidas m;
-    m.u = static_cast<float>(real{lambda} / mi);
-    const Valores<float> t = medidas_textuais(lambda, mi, k, m.u);
-    const Valores<real> x = medidas_exatas(lambda, mi, k);
-    m.p0 = static_cast<float>(escolhe(t.p0, x.p0, 0, 1));
-    m.pk = static_cast<float>(escolhe(t.pk, x.pk, 0, 1));
-    m.rho = static_cast<float>(escolhe(t.rho, x.rho, 0, 1));
-    m.lambda_a = static_cast<float>(escolhe(t.lambda_a, x.lambda_a, 0, std::min(lambda, mi)));
-    m.l = static_cast<float>(escolhe(t.l, x.l, 0, k));
+void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& pk, float& rho,
+                  float& lambda_a, float& l, float& lq, double& w, double& wq) {
+    u = static_cast<float>(real{lambda} / mi);
+    float t_p0, t_pk, t_rho, t_lambda_a, t_l, t_lq, t_w, t_wq;
+    medidas_textuais(lambda, mi, k, u, t_p0, t_pk, t_rho, t_lambda_a, t_l, t_lq, t_w, t_wq);
+    real x_p0, x_pk, x_rho, x_lambda_a, x_l, x_lq, x_w, x_wq;
+    medidas_exatas(lambda, mi, k, x_p0, x_pk, x_rho, x_lambda_a, x_l, x_lq, x_w, x_wq);
+    p0 = static_cast<float>(escolhe(t_p0, x_p0, 0, 1));
+    pk = static_cast<float>(escolhe(t_pk, x_pk, 0, 1));
+    rho = static_cast<float>(escolhe(t_rho, x_rho, 0, 1));
+    lambda_a = static_cast<float>(escolhe(t_lambda_a, x_lambda_a, 0, std::min(lambda, mi)));
+    l = static_cast<float>(escolhe(t_l, x_l, 0, k));
     // The textbook value where it prints right and keeps its bounds; counts
     // and times may be negative by a rounding of the textbook form.
-    m.lq = static_cast<float>(escolhe(t.lq, x.lq, -sem_limite, sem_limite));
-    m.w = static_cast<double>(escolhe(t.w, x.w, -sem_limite, sem_limite));
-    m.wq = static_cast<double>(escolhe(t.wq, x.wq, -sem_limite, sem_limite));
-    return m;
+    lq = static_cast<float>(escolhe(t_lq, x_lq, -sem_limite, sem_limite));
+    w = static_cast<double>(escolhe(t_w, x_w, -sem_limite, sem_limite));
+    wq = static_cast<double>(escolhe(t_wq, x_wq, -sem_limite, sem_limite));
 }
 
 } // namespace finqueue

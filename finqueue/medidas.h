@@ -74,11 +74,8 @@ bool razao_finita(float lambda, float mi);
 //   lq = 0 for k = 1; w = l / lambda_a and wq = lq / lambda_a from the
 //   unnarrowed values.
 // w and wq are doubles: for tiny rates they lie beyond the float range (up
-// to about 5e49 for the smallest subnormal rates). Every measure is set.
-struct Medidas {
-    float u, p0, pk, rho, lambda_a, l, lq;
-    double w, wq;
-};
-Medidas acha_medidas(float lambda, float mi, short k);
+// to about 5e49 for the smallest subnormal rates). Every output is set.
+void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& pk, float& rho,
+                  float& lambda_a, float& l, float& lq, double& w, double& wq);
 
 } // namespace finqueue

@@ -66,8 +66,11 @@ int main(int argc, char** argv) {
                              console::positivo);
         std::fprintf(fptr, "\nNumero de Servidores e Capacidade do Sistema: %d", c);
 
-        const lossqueue::Medidas m = lossqueue::acha_medidas(lambda, mi, c);
-        resultado(m.u, m.p0, m.bigb, m.lambda_a, m.l, m.w, m.rho, simul);
+        long double u, w;
+        double s, p0, bigb, lambda_a, l, rho;
+        float n;
+        lossqueue::acha_medidas(lambda, mi, c, u, s, p0, n, bigb, lambda_a, l, w, rho);
+        resultado(u, p0, bigb, lambda_a, l, w, rho, simul);
         ++simul;
 
         resp = console::pergunta("\n\n\n\tDeseja Continuar?\n\t(S)im         (N)ao");

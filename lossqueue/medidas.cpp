@@ -79,17 +79,18 @@ long double acha_rho_exato(double lambda, double mi, short c, long double livre)
     return exato::longo(std::min(x(livre) * x(acha_u_exato(lambda, mi)) / c, real{1}));
 }
 
-Medidas acha_medidas(double lambda, double mi, short c) {
-    Medidas m;
+void acha_medidas(double lambda, double mi, short c, long double& u, double& s, double& p0,
+                  float& n, double& bigb, double& lambda_a, double& l, long double& w,
+                  double& rho) {
     // The formulas, where they apply.
     const double nada = std::numeric_limits<double>::quiet_NaN();
     const double u_f = static_cast<double>(real{lambda} / mi);
     double p0_f = nada, bigb_f = nada, lambda_a_f = nada, l_f = nada, w_f = nada, rho_f = nada;
     if (c <= maior_fatorial) {
-        m.s = acha_s(c, u_f);
-        p0_f = static_cast<double>(1 / real{m.s});
-        m.n = static_cast<float>(potencia(u_f, c) / fatorial(c));
-        bigb_f = static_cast<double>(m.n / real{m.s});
+        s = acha_s(c, u_f);
+        p0_f = static_cast<double>(1 / real{s});
+        n = static_cast<float>(potencia(u_f, c) / fatorial(c));
+        bigb_f = static_cast<double>(n / real{s});
         if (bigb_f < 1) {
             lambda_a_f = static_cast<double>((1 - real{bigb_f}) * lambda);
             l_f = static_cast<double>((1 - real{bigb_f}) * u_f);
@@ -97,24 +98,22 @@ Medidas acha_medidas(double lambda, double mi, short c) {
             rho_f = static_cast<double>(((1 - real{bigb_f}) * u_f) / c);
         }
     } else {
-        m.s = std::numeric_limits<double>::infinity();
-        m.n = std::numeric_limits<float>::infinity();
+        s = std::numeric_limits<double>::infinity();
+        n = std::numeric_limits<float>::infinity();
     }
 
     const long double bigb_x = acha_bigb_exato(lambda, mi, c);
     const long double livre = acha_livre_exato(lambda, mi, c);
     const long double sem_limite = std::numeric_limits<long double>::infinity();
-    const long double lambda_a_maximo = exato::longo(std::min(real{lambda}, c * real{mi}));
-    m.u = impresso::escolhe(u_f, acha_u_exato(lambda, mi), 0, sem_limite);
-    m.p0 = static_cast<double>(impresso::escolhe(p0_f, acha_p0_exato(lambda, mi, c, bigb_x), 0, 1));
-    m.bigb = static_cast<double>(impresso::escolhe(bigb_f, bigb_x, 0, 1));
-    m.lambda_a = static_cast<double>(impresso::escolhe(
-        lambda_a_f, acha_lambda_a_exato(lambda, mi, c, livre), 0, lambda_a_maximo));
-    m.l = static_cast<double>(impresso::escolhe(l_f, acha_l_exato(lambda, mi, c, livre), 0, c));
-    m.w = impresso::escolhe(w_f, acha_w_exato(mi), 0, sem_limite);
-    m.rho =
-        static_cast<double>(impresso::escolhe(rho_f, acha_rho_exato(lambda, mi, c, livre), 0, 1));
-    return m;
+    u = impresso::escolhe(u_f, acha_u_exato(lambda, mi), 0, sem_limite);
+    p0 = static_cast<double>(impresso::escolhe(p0_f, acha_p0_exato(lambda, mi, c, bigb_x), 0, 1));
+    bigb = static_cast<double>(impresso::escolhe(bigb_f, bigb_x, 0, 1));
+    lambda_a = static_cast<double>(
+        impresso::escolhe(lambda_a_f, acha_lambda_a_exato(lambda, mi, c, livre), 0,
+                          exato::longo(std::min(real{lambda}, c * real{mi}))));
+    l = static_cast<double>(impresso::escolhe(l_f, acha_l_exato(lambda, mi, c, livre), 0, c));
+    w = impresso::escolhe(w_f, acha_w_exato(mi), 0, sem_limite);
+    rho = static_cast<double>(impresso::escolhe(rho_f, acha_rho_exato(lambda, mi, c, livre), 0, 1));
 }
 
 } // namespace lossqueue

@@ -55,14 +55,7 @@ long double acha_rho_exato(double lambda, double mi, short c, long double livre)
 // elsewhere it is the exact value, in the same width except u and w, held as
 // long doubles since they can pass the double range. The formulas run for
 // c <= 170; above, s and n, which are not shown, are infinity.
-struct Medidas {
-    long double u;
-    double s, p0;
-    float n;
-    double bigb, lambda_a, l;
-    long double w;
-    double rho;
-};
-Medidas acha_medidas(double lambda, double mi, short c);
+void acha_medidas(double lambda, double mi, short c, long double& u, double& s, double& p0,
+                  float& n, double& bigb, double& lambda_a, double& l, long double& w, double& rho);
 
 } // namespace lossqueue

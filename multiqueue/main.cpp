@@ -55,20 +55,22 @@ int main(int argc, char** argv) {
         std::fprintf(fptr, "\n\tNumero de Servidores: %d", c);
 
         // rho, wq and piq are held as doubles: beyond the float range they
-        // keep their value. Without a steady state (lambda >= c mi) the queue
-        // grows without bound.
-        const multiqueue::Medidas m = multiqueue::acha_medidas(lambda, mi, c);
+        // keep their value.
+        double rho, wq = 0, piq = 0;
+        float po = 0, bigc = 1, lq = 0;
+        // Without a steady state (lambda >= c mi) the queue grows without bound.
+        const bool estavel = multiqueue::acha_medidas(lambda, mi, c, rho, po, bigc, lq, wq, piq);
 
         console::clrscr();
         std::fprintf(fptr, "\n\n");
         console::tela_e_relatorio(fptr, "\n\t\t\tAnalise dos Resultados da Simulacao %lld", total);
-        linha(fptr, "\n\n\t(1) Taxa de Servico: ", m.rho, true);
-        linha(fptr, "\n\t(2) Probabilidade do Servidor Ocupado: ", m.po, true);
-        linha(fptr, "\n\t(3) Probabilidade de Cliente Novo Esperar: ", m.bigc, true);
-        linha(fptr, "\n\t(4) Numero Esperado de Clientes na Fila: ", m.lq, m.estavel);
-        linha(fptr, "\n\t(5) Tempo Estimado de Espera para Cliente na Fila: ", m.wq, m.estavel);
-        linha(fptr, "\n\t(6) Tempo dos 10% Superiores: ", m.piq, m.estavel);
-        if (!m.estavel) {
+        linha(fptr, "\n\n\t(1) Taxa de Servico: ", rho, true);
+        linha(fptr, "\n\t(2) Probabilidade do Servidor Ocupado: ", po, true);
+        linha(fptr, "\n\t(3) Probabilidade de Cliente Novo Esperar: ", bigc, true);
+        linha(fptr, "\n\t(4) Numero Esperado de Clientes na Fila: ", lq, estavel);
+        linha(fptr, "\n\t(5) Tempo Estimado de Espera para Cliente na Fila: ", wq, estavel);
+        linha(fptr, "\n\t(6) Tempo dos 10% Superiores: ", piq, estavel);
+        if (!estavel) {
             console::tela_e_relatorio(
                 fptr, "\n\n\tSistema instavel (rho >= 1): a fila cresce sem limite");
         }

@@ -147,13 +147,12 @@ long double find_piq_exato(float lambda, float mi, short c, long double bigc) {
     return exato::longo(exato::log1p(d) / folga(lambda, mi, c));
 }
 
-Medidas acha_medidas(float lambda, float mi, short c) {
-    Medidas m;
+bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float& bigc, float& lq,
+                  double& wq, double& piq) {
     const float rho_f = find_rho(lambda, mi, c);
-    m.rho = static_cast<double>(escolhe(rho_f, find_rho_exato(lambda, mi, c), sem_limite));
-    m.estavel = estavel(lambda, mi, c);
-    if (!m.estavel) {
-        return m;
+    rho = static_cast<double>(escolhe(rho_f, find_rho_exato(lambda, mi, c), sem_limite));
+    if (!estavel(lambda, mi, c)) {
+        return false;
     }
     const long double bigb = find_bigb(lambda, mi, c);
     const long double po_x = find_op_exato(lambda, mi, c, bigb);
@@ -178,12 +177,12 @@ Medidas acha_medidas(float lambda, float mi, short c) {
             piq_f = 0;
         }
     }
-    m.po = static_cast<float>(escolhe(po_f, po_x, 1));
-    m.bigc = static_cast<float>(escolhe(bigc_f, bigc_x, 1));
-    m.lq = static_cast<float>(escolhe(lq_f, find_lq_exato(lambda, mi, c, bigc_x), sem_limite));
-    m.wq = static_cast<double>(escolhe(wq_f, find_wq_exato(lambda, mi, c, bigc_x), sem_limite));
-    m.piq = static_cast<double>(escolhe(piq_f, find_piq_exato(lambda, mi, c, bigc_x), sem_limite));
-    return m;
+    po = static_cast<float>(escolhe(po_f, po_x, 1));
+    bigc = static_cast<float>(escolhe(bigc_f, bigc_x, 1));
+    lq = static_cast<float>(escolhe(lq_f, find_lq_exato(lambda, mi, c, bigc_x), sem_limite));
+    wq = static_cast<double>(escolhe(wq_f, find_wq_exato(lambda, mi, c, bigc_x), sem_limite));
+    piq = static_cast<double>(escolhe(piq_f, find_piq_exato(lambda, mi, c, bigc_x), sem_limite));
+    return true;
 }
 
 } // namespace multiqueue

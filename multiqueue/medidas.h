@@ -73,22 +73,15 @@ long double find_piq_exato(float lambda, float mi, short c, long double bigc);
 // The whole run, for lambda > 0 and mi > 0 finite floats and
 // 1 <= c <= 32767. rho is always set: the float rho where it prints right, the
 // exact one otherwise (beyond the float range for unstable entries, so it is
-// held as a double). When the queue has no steady state (lambda >= c mi)
-// estavel is false, po is 0 and bigc 1 (the system is never empty, every
-// arrival waits), and lq, wq and piq, which grow without bound, are left 0
-// and are not to be shown. Otherwise every measure is the textbook value
+// held as a double). Returns false, with only rho set, when the queue has no
+// steady state (lambda >= c mi). Otherwise every measure is the textbook value
 // (the textbook functions for c <= 34; above, their lq, wq and piq from the
 // float of the exact bigc) wherever it is finite, prints within
 // max(1e-6, 1e-6 |exact|) of the exact value and keeps a probability at most
 // 1; elsewhere it is the exact value, stored in the same width, except wq and
 // piq, held as doubles since they can pass the float range. piq is clamped at
 // 0.
-struct Medidas {
-    bool estavel = false;
-    double rho = 0;
-    float po = 0, bigc = 1, lq = 0;
-    double wq = 0, piq = 0;
-};
-Medidas acha_medidas(float lambda, float mi, short c);
+bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float& bigc, float& lq,
+                  double& wq, double& piq);
 
 } // namespace multiqueue

@@ -9,20 +9,19 @@
 #include <gtest/gtest.h>
 
 #include "finqueue/medidas.h"
+#include "finqueue_calcula.h"
 #include "impressas.h"
 
 namespace {
 
 using finqueue::acha_l;
-using finqueue::acha_medidas;
 using finqueue::acha_p0;
 using finqueue::acha_pk;
-using finqueue::Medidas;
 using finqueue::razao_finita;
 
 // The nine measures as finqueue prints them, in the order of the tables.
 std::string medidas_impressas(float lambda, float mi, short k) {
-    const Medidas m = acha_medidas(lambda, mi, k);
+    const Medidas m = calcula(lambda, mi, k);
     return impressas({m.u, m.p0, m.pk, m.rho, m.lambda_a, m.l, m.lq, m.w, m.wq});
 }
 
@@ -53,7 +52,7 @@ TEST(FinqueueMeasures, NarrowedNumeratorAndDenominatorDecideTheLastDigit) {
 
 TEST(FinqueueMeasures, RatesOneUlpApartTakeTheGeneralFormulas) {
     const float mi = std::nextafter(1.0f, 2.0f);
-    const Medidas m = acha_medidas(1.0f, mi, 4);
+    const Medidas m = calcula(1.0f, mi, 4);
     EXPECT_NE(m.u, 1.0f);
     EXPECT_EQ(seis(m.p0), "0.200000");
     EXPECT_EQ(seis(m.pk), "0.200000");
@@ -61,7 +60,7 @@ TEST(FinqueueMeasures, RatesOneUlpApartTakeTheGeneralFormulas) {
 }
 
 TEST(FinqueueMeasures, SingleCapacityLeavesATinyNegativeQueue) {
-    const Medidas m = acha_medidas(1, 5, 1);
+    const Medidas m = calcula(1, 5, 1);
     EXPECT_LT(m.lq, 0.0f);
     EXPECT_NEAR(m.lq, -1.49e-8f, 0.01e-8f);
     EXPECT_EQ(seis(m.lq), "-0.000000");
@@ -75,7 +74,7 @@ TEST(FinqueueMeasures, TextbookDigitsStayWhereTheyAreRight) {
     // model's 1.9999998 would print 2.000000: 1.2e-6 off, within 2e-6. The
     // textbook wq, 1.000001, is as far from the model's 0.9999998 but only
     // 1e-6 is allowed there, so the model's value prints.
-    const Medidas m = acha_medidas(0.99999976f, 1, 3);
+    const Medidas m = calcula(0.99999976f, 1, 3);
     EXPECT_EQ(impressas({m.l, m.lq, m.w, m.wq}), "1.500000 0.750000 2.000001 1.000000");
 }
 
@@ -121,13 +120,13 @@ TEST(FinqueueMeasures, WrongTextbookValuesGiveWayToTheModels) {
 
 TEST(FinqueueMeasures, TimesBeyondTheFloatRangeAreHeldAsDoubles) {
     // Equal tiny rates: w = (K + 1) / (2 lambda), wq = (K - 1) / (2 lambda).
-    const Medidas m = acha_medidas(1e-38f, 1e-38f, 100);
+    const Medidas m = calcula(1e-38f, 1e-38f, 100);
     EXPECT_EQ(impressas({m.p0, m.rho, m.l, m.lq}), "0.009901 0.990099 50.000000 49.009899");
     const double lambda = 1e-38f;
     EXPECT_NEAR(m.w / (101 / (2 * lambda)), 1, 1e-9);
     EXPECT_NEAR(m.wq / (99 / (2 * lambda)), 1, 1e-9);
     // The chain at 1e-39 and 2e-39 (subnormal floats), K = 10.
-    const Medidas n = acha_medidas(1e-39f, 2e-39f, 10);
+    const Medidas n = calcula(1e-39f, 2e-39f, 10);
     EXPECT_NEAR(n.w / 9.951122e38, 1, 1e-6);
     EXPECT_NEAR(n.wq / 4.951123e38, 1, 1e-6);
 }
@@ -206,7 +205,7 @@ TEST(FinqueueMeasures, StableFormMatchesTheChainWhereTheFormulasOverflow) {
         {5, 4, 2000},      {33554432, 1, 1}, // u = 2^25
     };
     for (const auto& e : entradas) {
-        const Medidas m = acha_medidas(e.lambda, e.mi, e.k);
+        const Medidas m = calcula(e.lambda, e.mi, e.k);
         const Medidas x = cadeia(e.lambda, e.mi, e.k);
         perto(m.p0, x.p0, "p0", e.lambda, e.mi, e.k);
         perto(m.pk, x.pk, "pk", e.lambda, e.mi, e.k);
@@ -223,7 +222,7 @@ TEST(FinqueueMeasures, FormulasAgreeWithTheChainInsideTheirRange) {
     const Entrada entradas[] = {{1, 2, 3},   {3, 2, 5},     {0.5f, 4, 50},
                                 {2, 1, 100}, {1, 2, 32767}, {9, 10, 400}};
     for (const auto& e : entradas) {
-        const Medidas m = acha_medidas(e.lambda, e.mi, e.k);
+        const Medidas m = calcula(e.lambda, e.mi, e.k);
         const Medidas x = cadeia(e.lambda, e.mi, e.k);
         perto(m.p0, x.p0, "p0", e.lambda, e.mi, e.k);
         perto(m.rho, x.rho, "rho", e.lambda, e.mi, e.k);

@@ -16,14 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include "finqueue/medidas.h"
+#include "finqueue_calcula.h"
 #include "precisao.h"
 #include "sorteio.h"
 
 namespace {
 
-using finqueue::acha_medidas;
-using finqueue::Medidas;
 using real = long double;
 
 struct Exato {
@@ -71,7 +69,7 @@ Exato cadeia(float lambda, float mi, short k) {
 // Checks one entry: every measure printed right, the probabilities within
 // [0, 1], lambda_a at most the lesser rate.
 ::testing::AssertionResult confere(float lambda, float mi, short k) {
-    const Medidas m = acha_medidas(lambda, mi, k);
+    const Medidas m = calcula(lambda, mi, k);
     const Exato x = cadeia(lambda, mi, k);
     const auto limite = [&](const char* nome, float valor, float maximo) {
         if (!(valor >= 0 && valor <= maximo)) {

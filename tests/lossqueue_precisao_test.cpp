@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lossqueue/medidas.h"
+#include "lossqueue_calcula.h"
 #include "precisao.h"
 #include "sorteio.h"
 
@@ -52,7 +52,7 @@ Exato cadeia(double lambda, double mi, short c) {
 // of that product to a double).
 ::testing::AssertionResult confere(double lambda, double mi, short c) {
     const Exato x = cadeia(lambda, mi, c);
-    const lossqueue::Medidas m = lossqueue::acha_medidas(lambda, mi, c);
+    const Medidas m = calcula(lambda, mi, c);
     char entradas[128];
     std::snprintf(entradas, sizeof entradas, "lambda %.17g, mi %.17g, c %d", lambda, mi, c);
     const auto r = todas({certo("u", m.u, x.u), certo("rho", m.rho, x.rho), certo("p0", m.p0, x.p0),

@@ -9,6 +9,7 @@
 
 #include "impressas.h"
 #include "lossqueue/medidas.h"
+#include "lossqueue_calcula.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using namespace lossqueue;
 // The seven shown measures as lossqueue prints them, in the order of the
 // tables.
 std::string medidas_impressas(double lambda, double mi, short c) {
-    const Medidas m = acha_medidas(lambda, mi, c);
+    const Medidas m = calcula(lambda, mi, c);
     return impressas(
         {static_cast<double>(m.u), m.rho, m.p0, m.bigb, m.lambda_a, m.l, static_cast<double>(m.w)});
 }
@@ -53,21 +54,21 @@ TEST(LossqueueMeasures, WrongFormulaValuesGiveWayToTheExactOnes) {
 }
 
 TEST(LossqueueMeasures, SinglePrecisionOfNShowsInTheLastDigit) {
-    const Medidas m = acha_medidas(7, 1, 5);
+    const Medidas m = calcula(7, 1, 5);
     // The same quotient without the float rounding of n prints otherwise.
     const double sem_float = std::pow(7.0, 5) / 120 / m.s;
     EXPECT_EQ(seis(sem_float), "0.424719");
     EXPECT_EQ(seis(m.bigb), "0.424720");
     EXPECT_EQ(m.n, static_cast<float>(std::pow(7.0L, 5) / 120));
     // With one server n is u rounded to float, and s = 1 + u.
-    const Medidas um = acha_medidas(14, 3, 1);
+    const Medidas um = calcula(14, 3, 1);
     EXPECT_EQ(um.n, static_cast<float>(14.0 / 3));
     EXPECT_EQ(um.s, 1 + 14.0 / 3);
 }
 
 TEST(LossqueueMeasures, SubnormalNAndPowersBeyondTheDoubleRange) {
-    EXPECT_EQ(std::fpclassify(acha_medidas(0.5, 1, 30).n), FP_SUBNORMAL);
-    const Medidas m = acha_medidas(100, 1, 170);
+    EXPECT_EQ(std::fpclassify(calcula(0.5, 1, 30).n), FP_SUBNORMAL);
+    const Medidas m = calcula(100, 1, 170);
     EXPECT_TRUE(std::isfinite(m.n));
     EXPECT_NEAR(m.n, 1.38e33f, 0.01e33f);
 }
@@ -86,14 +87,14 @@ TEST(LossqueueMeasures, FactorialAndSum) {
 
 TEST(LossqueueMeasures, TrafficAndTimeBeyondTheDoubleRangeAreHeldWider) {
     // u = 1e310 and w = 1e10: all servers busy, one customer at a time inside.
-    const Medidas m = acha_medidas(1e300, 1e-10, 1);
+    const Medidas m = calcula(1e300, 1e-10, 1);
     EXPECT_NEAR(static_cast<double>(m.u / 1e310L), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(m.w), 1e10, 1e-5);
     EXPECT_EQ(seis(m.bigb), "1.000000");
     EXPECT_EQ(seis(m.l), "1.000000");
     EXPECT_EQ(seis(m.rho), "1.000000");
     // w = 1 / mi beyond the double range for a subnormal service rate.
-    const Medidas lento = acha_medidas(1, 5e-324, 2);
+    const Medidas lento = calcula(1, 5e-324, 2);
     EXPECT_NEAR(static_cast<double>(lento.w / (1 / 4.9406564584124654e-324L)), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(lento.u / (1 / 4.9406564584124654e-324L)), 1.0, 1e-15);
 }
@@ -159,7 +160,7 @@ TEST(LossqueueMeasures, StableMethodMatchesTheChain) {
         // The run shows them too where the float rounding of n would leave
         // too few digits: l is right to 1e-6 max(1, l) once rounded to six
         // decimals.
-        const Medidas m = acha_medidas(e.lambda, e.mi, e.c);
+        const Medidas m = calcula(e.lambda, e.mi, e.c);
         EXPECT_LE(std::fabs(m.l - x.l), 1e-6L * std::max(1.0L, x.l) + 5e-7L)
             << e.lambda << ", " << e.c;
     }
@@ -168,7 +169,7 @@ TEST(LossqueueMeasures, StableMethodMatchesTheChain) {
 TEST(LossqueueMeasures, HugeTrafficKeepsLambdaAPositive) {
     // Here the float rounding of n would make bigb 1 or more.
     for (const double u : {3e7, 1e12, 1e300}) {
-        const Medidas m = acha_medidas(u, 1, 1);
+        const Medidas m = calcula(u, 1, 1);
         EXPECT_GT(m.lambda_a, 0);
         EXPECT_NEAR(m.lambda_a, 1.0, 1e-6) << u;
         EXPECT_EQ(seis(m.w), "1.000000") << u;
@@ -180,7 +181,7 @@ TEST(LossqueueMeasures, StableMethodAgreesWithTheFormulasWhereBothApply) {
     for (short c : {1, 2, 5, 10, 50, 170}) {
         for (double carga : {0.01, 0.5, 1.0, 2.0}) {
             const double lambda = carga * c;
-            const Medidas m = acha_medidas(lambda, 1, c);
+            const Medidas m = calcula(lambda, 1, c);
             const long double livre = acha_livre_exato(lambda, 1, c);
             const double p0 =
                 static_cast<double>(acha_p0_exato(lambda, 1, c, acha_bigb_exato(lambda, 1, c)));

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "multiqueue/medidas.h"
+#include "multiqueue_calcula.h"
 #include "precisao.h"
 #include "sorteio.h"
 
@@ -64,7 +64,7 @@ Exato cadeia(float lambda, float mi, short c) {
 // Every printed measure right, and no utilisation or probability above 1.
 ::testing::AssertionResult confere(float lambda, float mi, short c) {
     const Exato x = cadeia(lambda, mi, c);
-    const multiqueue::Medidas m = multiqueue::acha_medidas(lambda, mi, c);
+    const Medidas m = calcula(lambda, mi, c);
     char entradas[128];
     std::snprintf(entradas, sizeof entradas, "lambda %.9g, mi %.9g, c %d",
                   static_cast<double>(lambda), static_cast<double>(mi), c);

@@ -10,6 +10,7 @@
 
 #include "impressas.h"
 #include "multiqueue/medidas.h"
+#include "multiqueue_calcula.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using namespace multiqueue;
 // The six measures as multiqueue prints them, in the order of the tables;
 // entries without a steady state print as such.
 std::string medidas_impressas(float lambda, float mi, short c) {
-    const Medidas m = acha_medidas(lambda, mi, c);
+    const Medidas m = calcula(lambda, mi, c);
     if (!m.estavel) {
         return "no steady state";
     }
@@ -62,7 +63,7 @@ TEST(MultiqueueMeasures, NegativeTenPercentTimeIsClampedToZero) {
     const float po = find_op(1, 3, 2, rho);
     const float bigc = find_bigc(1, 3, 2, rho, po);
     EXPECT_EQ(seis(find_piq(3, 2, rho, bigc)), "-0.148387");
-    const Medidas m = acha_medidas(1, 3, 2);
+    const Medidas m = calcula(1, 3, 2);
     ASSERT_TRUE(m.estavel);
     EXPECT_EQ(m.piq, 0.0);
 }
@@ -81,7 +82,7 @@ TEST(MultiqueueMeasures, FactorialIsAChainOfFloatProducts) {
 TEST(MultiqueueMeasures, NoSteadyStateFromRhoOne) {
     for (const auto& e : {std::array<float, 3>{2, 1, 2}, std::array<float, 3>{3, 1, 2},
                           std::array<float, 3>{3e38f, 1e-38f, 1}}) {
-        const Medidas m = acha_medidas(e[0], e[1], static_cast<short>(e[2]));
+        const Medidas m = calcula(e[0], e[1], static_cast<short>(e[2]));
         EXPECT_FALSE(m.estavel);
         EXPECT_GE(m.rho, 1.0);
     }
@@ -141,7 +142,7 @@ TEST(MultiqueueMeasures, StableMethodMatchesTheChain) {
         {99, 1, 100},  {3, 2, 2},       {10, 3, 4},        {33, 1, 34},
     };
     for (const auto& e : entradas) {
-        const Medidas m = acha_medidas(e.lambda, e.mi, e.c);
+        const Medidas m = calcula(e.lambda, e.mi, e.c);
         ASSERT_TRUE(m.estavel);
         const Exato x = cadeia(e.lambda, e.mi, e.c);
         perto(m.po, x.po, "po", e.lambda, e.mi, e.c);
@@ -190,7 +191,7 @@ TEST(MultiqueueMeasures, TenPercentTimeAtRatesNearTheBottomOfTheFloatRange) {
         {51 * d, 100 * d, 2, std::log(20 * 0.255L * 0.255L / 1.255L) / (149 * dl)},
     };
     for (const auto& e : tabela) {
-        const Medidas m = acha_medidas(e.lambda, e.mi, e.c);
+        const Medidas m = calcula(e.lambda, e.mi, e.c);
         ASSERT_TRUE(m.estavel);
         EXPECT_NEAR(m.piq, static_cast<double>(e.esperado), 1e-6 * static_cast<double>(e.esperado))
             << e.lambda << ", " << e.mi << ", " << e.c;
@@ -198,12 +199,12 @@ TEST(MultiqueueMeasures, TenPercentTimeAtRatesNearTheBottomOfTheFloatRange) {
 }
 
 TEST(MultiqueueMeasures, TinyTrafficGivesAnEmptySystem) {
-    const Medidas cem = acha_medidas(1e-30f, 1, 100);
+    const Medidas cem = calcula(1e-30f, 1, 100);
     ASSERT_TRUE(cem.estavel);
     EXPECT_EQ(cem.po, 1.0f);
     EXPECT_EQ(cem.bigc, 0.0f);
     EXPECT_EQ(cem.piq, 0.0);
-    const Medidas vinte = acha_medidas(1e-30f, 1, 20);
+    const Medidas vinte = calcula(1e-30f, 1, 20);
     ASSERT_TRUE(vinte.estavel);
     EXPECT_EQ(vinte.po, 1.0f);
     EXPECT_EQ(seis(vinte.bigc), "0.000000");
