@@ -47,44 +47,14 @@ if(WIN32)
                ${CMAKE_SOURCE_DIR}/pacote/windows/README.txt.in)
   install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
 
-  # The manual pages as HTML, by mandoc, which reads the encoding line of
-  # the Portuguese pages and writes UTF-8. Only the zip needs them: without
-  # mandoc the programs build and the zip says what it lacks. mandoc's HTML
-  # drops an empty input line inside an example, where groff keeps it as a
-  # blank line: the page it reads has .sp there instead, which means the
-  # same to both, so the reports in the examples keep their layout.
+  # The manual pages as HTML (cmake/manual_html.cmake). Only the zip needs
+  # them: without mandoc the programs build and the zip says what it lacks.
   find_program(MANDOC_EXECUTABLE mandoc)
-  set(filas_html)
-  foreach(idioma en pt_BR)
-    if(idioma STREQUAL "en")
-      set(origem ${CMAKE_SOURCE_DIR}/man)
-    else()
-      set(origem ${CMAKE_SOURCE_DIR}/man/${idioma})
-    endif()
-    set(destino ${CMAKE_BINARY_DIR}/manual/${idioma})
-    foreach(programa finqueue tracequeue multiqueue lossqueue)
-      file(READ ${origem}/${programa}.1.in texto)
-      # Twice: the first pass leaves every other line of a run of empty ones.
-      string(REPLACE "\n\n" "\n.sp\n" texto "${texto}")
-      string(REPLACE "\n\n" "\n.sp\n" texto "${texto}")
-      file(CONFIGURE OUTPUT ${destino}/${programa}.1 CONTENT "${texto}" @ONLY)
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${origem}/${programa}.1.in)
-      if(MANDOC_EXECUTABLE)
-        add_custom_command(
-          OUTPUT ${destino}/${programa}.html
-          COMMAND ${MANDOC_EXECUTABLE} -man -Thtml -Wwarning ${destino}/${programa}.1
-                  > ${destino}/${programa}.html
-          DEPENDS ${destino}/${programa}.1
-          VERBATIM)
-        list(APPEND filas_html ${destino}/${programa}.html)
-      endif()
-    endforeach()
-    if(MANDOC_EXECUTABLE)
-      install(DIRECTORY ${destino}/ DESTINATION manual/${idioma} FILES_MATCHING PATTERN "*.html")
-    endif()
-  endforeach()
   if(MANDOC_EXECUTABLE)
+    include(${CMAKE_SOURCE_DIR}/cmake/manual_html.cmake)
+    filas_manual_html(${CMAKE_BINARY_DIR}/manual filas_html)
     add_custom_target(paginas_html ALL DEPENDS ${filas_html})
+    install(DIRECTORY ${CMAKE_BINARY_DIR}/manual/ DESTINATION manual FILES_MATCHING PATTERN "*.html")
   else()
     install(CODE "message(FATAL_ERROR \"The zip needs mandoc for its manual pages \"
                                      \"(Debian: apt-get install mandoc)\")")
