@@ -340,12 +340,6 @@ int le_byte() {
         return pendentes[i_pendente++];
     }
     if (codificacao == Codificacao::utf8) {
-        terminal::inicio_leitura();
-        const int ch = std::getc(stdin);
-        terminal::fim_leitura();
-        if (ch != EOF || !interrompido()) {
-            return ch;
-        }
         return byte_cru();
     }
     return le_byte_marcado();
