@@ -12,10 +12,11 @@ namespace impresso {
 // sixth decimal below 1.
 inline constexpr long double tolerancia = 1e-6L;
 
-// Whether a measure prints right: valor is finite and, rounded to the six
-// decimals that "%lf" shows, lies within tolerancia max(1, |exato|) of exato.
-// Decided in the extended format (exato/estendido.h), so that a value next to
-// the edge of the tolerance is taken alike on every processor.
+// Whether a measure prints right: valor and exato are finite and valor,
+// rounded to the six decimals that "%lf" shows, lies within
+// tolerancia max(1, |exato|) of exato. Decided exactly, on the printed digits
+// and exact multiples of exato, with tolerancia the decimal 10^-6 itself: a
+// value on the very edge of the tolerance is taken, alike on every processor.
 bool confere(long double valor, long double exato);
 
 // The value to print: the formula's where it prints right (confere) and lies

@@ -198,6 +198,17 @@ struct Entrada {
     short k;
 };
 
+TEST(FinqueueMeasures, TextbookDigitsOnTheEdgeOfTheRuleStand) {
+    // Heavy traffic: the textbook utilisation prints 0.999999, exactly 10^-6
+    // from the exact 1 - 1.95e-52 (which the extended format holds as 1): on
+    // the edge of the rule, so the textbook digits stand.
+    const Entrada entradas[] = {{74.00f, 0.9f, 27}, {46.5f, 1.16f, 35}, {83.9f, 3.30f, 44}};
+    for (const auto& e : entradas) {
+        EXPECT_EQ(seis(calcula(e.lambda, e.mi, e.k).rho), "0.999999")
+            << e.lambda << " " << e.mi << " " << e.k;
+    }
+}
+
 TEST(FinqueueMeasures, StableFormMatchesTheChainWhereTheFormulasOverflow) {
     const Entrada entradas[] = {
         {2, 1, 200},       {2, 1, 32767},    {1e8f, 1, 5},  {1e8f, 1, 32767},
