@@ -450,6 +450,15 @@ Estendido inteiro_proximo(Estendido x) {
     }
 }
 
+Estendido em_bits(Estendido x, int precisao) {
+    const Partes p = x.partes();
+    if (p.classe != Partes::finito) {
+        return x;
+    }
+    const Arredondado a = arredonda_em(p.m, p.e, false, precisao, e_menor);
+    return Estendido(arredonda(p.negativo, a.q, a.expoente, false));
+}
+
 std::string decimal_fixo(Estendido x, int decimais) {
     const Partes p = x.partes();
     const std::string sinal = p.negativo ? "-" : "";

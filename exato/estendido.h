@@ -160,6 +160,24 @@ std::string decimal_fixo(Estendido x, int decimais);
 // The nearest whole number, ties to even (nearbyint in the default mode).
 Estendido inteiro_proximo(Estendido x);
 
+// x rounded to precisao significant bits (1 to 64), to nearest, ties to even,
+// with the exponent of the format.
+Estendido em_bits(Estendido x, int precisao);
+
+// x stored as a double (a float) would hold it, and past that type's largest
+// value its 53 (24) bits with the exponent of the format instead of an
+// infinity: the store of a narrow value that may leave its type's range.
+inline Estendido como_duplo(Estendido x) {
+    return absoluto(x) <= Estendido(std::numeric_limits<double>::max())
+               ? Estendido(static_cast<double>(x))
+               : em_bits(x, 53);
+}
+inline Estendido como_simples(Estendido x) {
+    return absoluto(x) <= Estendido(std::numeric_limits<float>::max())
+               ? Estendido(static_cast<float>(x))
+               : em_bits(x, 24);
+}
+
 // e^x; relative error below 2^-88 before the rounding (0 below about -11400,
 // infinity above about 11356).
 Estendido exp(Estendido x);

@@ -252,6 +252,37 @@ TEST(Estendido, NearestWholeNumber) {
     }
 }
 
+// A double's or a float's store: within the type's range the type's own
+// rounding (subnormals too), past it the same bits with the format's exponent
+// instead of an infinity, a tie to the even one.
+TEST(Estendido, NarrowStoresKeepTheirBitsPastTheRange) {
+    const long double dmax = std::numeric_limits<double>::max();
+    const long double fmax = std::numeric_limits<float>::max();
+    const struct {
+        long double x, duplo, simples;
+    } casos[] = {
+        {1 + 0x1p-60L, 1, 1},
+        {0.1L, 0.1, 0.1f},
+        {0x1.8p-1074L, 0x1p-1073, 0},     // a double subnormal's tie, to the even
+        {dmax, dmax, 0x1p+1024L},         // past a float: its 24 bits carried up
+        {2 * dmax, 2 * dmax, 0x1p+1025L}, // past a double: its 53 bits kept
+        {0x1.00000000000008p+1100L, 0x1p+1100L, 0x1p+1100L},               // tie, to the even
+        {0x1.00000000000018p+1100L, 0x1.0000000000002p+1100L, 0x1p+1100L}, // tie, to the even
+        {0x1.000001p+200L, 0x1.000001p+200L, 0x1p+200L},                   // float tie
+        {0x1.000003p+200L, 0x1.000003p+200L, 0x1.000004p+200L},
+        {-0x1.fffffffffffffffep+2000L, -0x1p+2001L, -0x1p+2001L}, // carried up
+        {fmax + 0x1p103L, fmax + 0x1p103L, 0x1p128L},             // where a float overflows
+    };
+    for (const auto& caso : casos) {
+        EXPECT_TRUE(mesmo(exato::longo(exato::como_duplo(Estendido(caso.x))), caso.duplo))
+            << std::hexfloat << caso.x;
+        EXPECT_TRUE(mesmo(exato::longo(exato::como_simples(Estendido(caso.x))), caso.simples))
+            << std::hexfloat << caso.x;
+    }
+    EXPECT_TRUE(std::isinf(exato::longo(exato::como_duplo(Estendido(HUGE_VALL)))));
+    EXPECT_TRUE(std::isnan(exato::longo(exato::como_simples(Estendido(NAN)))));
+}
+
 // Fixed decimals as printf writes them, from the exact value.
 TEST(Estendido, FixedDecimalsFromTheExactValue) {
     const struct {

@@ -34,12 +34,12 @@ TEST(Impresso, CheckReadsThePrintedValue) {
         {1048574.951423L, 1048576, false},
         {-1048577.048576L, -1048576, true},
         {-1048577.048577L, -1048576, false},
-        {0.999999f, 1, true},     // 0.999999 exactly 1e-6 below 1
-        {0.500001L, 0.5L, true},  // exactly 1e-6 above 0.5
+        {0.999999f, 1, true},    // 0.999999 exactly 1e-6 below 1
+        {0.500001L, 0.5L, true}, // exactly 1e-6 above 0.5
         {0.499999L, 0.5L, true},
-        {0.0000012L, 0x1p-20L, true},   // 0.000001 is 0.046e-6 from 2^-20
-        {0.0000018L, 0x1p-20L, false},  // 0.000002 is 1.046e-6 from it
-        {-0.000001L, 0x1p-20L, false},  // 1.95e-6 off
+        {0.0000012L, 0x1p-20L, true},  // 0.000001 is 0.046e-6 from 2^-20
+        {0.0000018L, 0x1p-20L, false}, // 0.000002 is 1.046e-6 from it
+        {-0.000001L, 0x1p-20L, false}, // 1.95e-6 off
         {1e-300L, 0, true},
         {std::numeric_limits<long double>::infinity(), 1e300L, false},
         {1, std::numeric_limits<long double>::infinity(), false},

@@ -1,7 +1,9 @@
 // tracequeue end to end, through pipes and through a pseudo-terminal.
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,82 @@ TEST(TracequeuePipes, HugeTimesPrintAllTheirDigits) {
         char esperado[400];
         std::snprintf(esperado, sizeof esperado, "%.3lf", ranexp_de(s1, s2, 1e-300));
         EXPECT_EQ(tempo, esperado);
+    }
+}
+
+// The five means of a report's last results, as printed.
+std::vector<long double> medias(const std::string& relatorio) {
+    std::vector<long double> valores;
+    size_t i = relatorio.rfind("Resultado da Simulacao");
+    for (int k = 0; k < 5 && i != std::string::npos; ++k) {
+        i = relatorio.find(": ", i);
+        if (i == std::string::npos) {
+            break;
+        }
+        valores.push_back(std::strtold(relatorio.c_str() + i + 2, nullptr));
+        i += 2;
+    }
+    return valores;
+}
+
+// The same run worked out apart, every time in long double: the draws at
+// rate 1 divided by the rate, the carried wait's whole part, the five totals.
+std::vector<long double> medias_a_parte(int clientes, double chegada, double servico) {
+    std::uint32_t s1 = 362436069, s2 = 521288629;
+    long double wt = 0, twt = 0, tidt = 0, atendimento = 0, resposta = 0, tamanho = 0;
+    for (int i = 1; i <= clientes; ++i) {
+        const long double ate_a_proxima =
+            ranexp_de(s1, s2, 1) / static_cast<long double>(chegada) - wt;
+        const long double execucao = ranexp_de(s1, s2, 1) / static_cast<long double>(servico);
+        atendimento += execucao;
+        resposta += execucao;
+        if (i != clientes) {
+            if (execucao > ate_a_proxima) {
+                ++tamanho;
+                wt = std::trunc(execucao - ate_a_proxima);
+                twt += wt;
+            } else {
+                wt = 0;
+                tidt += ate_a_proxima - execucao;
+            }
+        }
+        resposta += twt;
+    }
+    return {twt / clientes, tamanho / clientes, tidt / clientes, atendimento / clientes,
+            resposta / clientes};
+}
+
+// Totals past the range of their types, whose means are finite: the float
+// sums of service and response (rates of 1e-38), the double sum of the waits
+// (32767 services of some 1e300 against arrivals of 1), and times that leave
+// the double's range themselves (a rate of 5e-324). No inf or nan, and every
+// mean as worked out apart, to the rounding of the float totals.
+TEST(TracequeuePipes, TotalsPastTheirTypesRangeGiveFiniteMeans) {
+    const struct {
+        int clientes;
+        const char *chegada, *servico;
+    } casos[] = {
+        {5, "1e-38", "1e-38"},   {6, "5e-324", "1"},     {3, "1", "5e-324"},
+        {4, "1e-320", "1e-320"}, {32767, "1", "1e-300"},
+    };
+    for (const auto& c : casos) {
+        teste::DiretorioTemporario dir;
+        const std::string entrada =
+            std::to_string(c.clientes) + "\n" + c.chegada + "\n" + c.servico + "\n\nn\n";
+        const auto r = teste::roda_com_pipes(TRACEQUEUE, entrada, dir.caminho());
+        EXPECT_EQ(r.status, 0) << entrada;
+        const std::string relatorio = dir.le("fila_saida.out");
+        EXPECT_EQ(relatorio.find("inf"), std::string::npos) << entrada;
+        EXPECT_EQ(relatorio.find("nan"), std::string::npos) << entrada;
+        const auto obtidas = medias(relatorio);
+        const auto esperadas = medias_a_parte(c.clientes, std::strtod(c.chegada, nullptr),
+                                              std::strtod(c.servico, nullptr));
+        ASSERT_EQ(obtidas.size(), 5u) << entrada;
+        const long double folga = c.clientes * 0x1p-23L;
+        for (size_t k = 0; k < 5; ++k) {
+            EXPECT_LE(std::fabs(obtidas[k] - esperadas[k]), folga * std::fabs(esperadas[k]) + 1e-5L)
+                << entrada << " mean " << k << ": " << obtidas[k] << " against " << esperadas[k];
+        }
     }
 }
 

@@ -163,7 +163,8 @@ TEST(TracequeueRun, SixCustomersFromTheStartOfTheStream) {
     double twt = 0, tidt = 0;
     short tamanho = 0;
     float tempo_atendimento = 0, tempo_resposta = 0;
-    corrida(6, 0.5, 1, relatorio, twt, tidt, tamanho, tempo_atendimento, tempo_resposta);
+    Somas somas;
+    corrida(6, 0.5, 1, relatorio, twt, tidt, tamanho, tempo_atendimento, tempo_resposta, somas);
     std::fflush(stdout);
     dup2(stdout_original, STDOUT_FILENO);
     close(stdout_original);

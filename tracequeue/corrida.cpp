@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string_view>
+#include <type_traits>
 
 #include "console/console.h"
 #include "exato/duplo.h"
@@ -110,22 +112,33 @@ void avanca(Numero& numero) {
     ++numero.tamanho;
 }
 
-void linha_cliente(Bloco& bloco, std::string_view antes, const Numero& numero,
-                   std::string_view depois) {
+// A number's text: all eight bytes of it copied at once, then only its
+// digits counted (a short line always has the room).
+char* copia(char* destino, const Numero& numero) {
+    std::memcpy(destino, numero.digitos, sizeof numero.digitos);
+    return destino + numero.tamanho;
+}
+
+// Inlined at each of its callers, so that the fixed texts are copied as the
+// constants they are.
+[[gnu::always_inline]] inline void linha_cliente(Bloco& bloco, std::string_view antes,
+                                                 const Numero& numero, std::string_view depois) {
     char* fim = reserva(bloco);
     fim = copia(fim, antes);
-    fim = copia(fim, numero.texto());
+    fim = copia(fim, numero);
     fecha(bloco, copia(fim, depois));
 }
 
-void linha_servico(Bloco& bloco, const Numero& i, double tempo_execucao) {
+// Inlined into the run, as it was when it had only the one caller.
+[[gnu::always_inline]] inline void linha_servico(Bloco& bloco, const Numero& i,
+                                                 double tempo_execucao) {
     constexpr std::string_view antes = "Cliente ";
     constexpr std::string_view meio = " ocupara o servidor por ";
     constexpr std::string_view depois = " tempo\n";
     if (tempo_curto(tempo_execucao)) {
         char* fim = reserva(bloco);
         fim = copia(fim, antes);
-        fim = copia(fim, i.texto());
+        fim = copia(fim, i);
         fim = copia(fim, meio);
         fim = formata_tempo(fim, tempo_execucao);
         fecha(bloco, copia(fim, depois));
@@ -171,8 +184,77 @@ char* formata_tempo(char* texto, double tempo) {
     return console::escreve_fixo(texto, texto + 400, tempo, 3);
 }
 
-Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& idt, double& twt,
-             double& tidt, short& tamanho) {
+namespace {
+
+// The per-customer times: doubles, as stored; for rates so small that a time
+// may leave the double's range, the extended format holding each time as a
+// double would, with its exponent unbounded (exato::como_duplo).
+void guarda(double& tempo, real x) {
+    tempo = static_cast<double>(x);
+}
+
+void guarda(real& tempo, real x) {
+    tempo = exato::como_duplo(x);
+}
+
+double sorteia(double parametro, double*) {
+    return ranexp(parametro);
+}
+
+real sorteia(double parametro, real*) {
+    return ranexp_largo(parametro);
+}
+
+// The whole part of a positive time.
+double parte_inteira(double x) {
+    return std::trunc(x);
+}
+
+real parte_inteira(real x) {
+    const real perto = exato::inteiro_proximo(x);
+    return perto > x ? perto - real{1} : perto;
+}
+
+// A total: its variable as stored (a double or a float), and once that has
+// overflowed, its value in the extended format, rounded at every step as the
+// variable is but with the exponent of the format. Ordinary runs never reach
+// the second.
+template <class Estreito>
+struct Total {
+    Estreito v = 0;
+    real largo = 0;
+
+    void soma(real x) {
+        const auto novo = static_cast<Estreito>(real{v} + x);
+        if (!std::isinf(novo)) [[likely]] {
+            v = novo;
+            return;
+        }
+        largo = arredonda(std::isinf(v) ? largo + x : real{v} + x);
+        v = novo;
+    }
+
+    static real arredonda(real x) {
+        if constexpr (std::is_same_v<Estreito, float>) {
+            return exato::como_simples(x);
+        } else {
+            return exato::como_duplo(x);
+        }
+    }
+
+    real valor() const {
+        return std::isinf(v) ? largo : real{v};
+    }
+};
+
+struct Totais {
+    Total<double> twt, tidt;
+    Total<float> tempo_atendimento, tempo_resposta;
+};
+
+template <class Tempo>
+Caso compara_de(Tempo tempo_chegada, Tempo tempo_execucao, Tempo& wt, Tempo& idt,
+                Total<double>& twt, Total<double>& tidt, short& tamanho) {
     if (tempo_execucao == tempo_chegada) {
         wt = 0;
         idt = 0;
@@ -181,23 +263,37 @@ Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& id
     if (tempo_execucao > tempo_chegada) {
         ++tamanho;
         idt = 0;
-        wt = std::trunc(static_cast<double>(real{tempo_execucao} - tempo_chegada));
-        twt = static_cast<double>(real{twt} + wt);
+        Tempo espera;
+        guarda(espera, real{tempo_execucao} - tempo_chegada);
+        wt = parte_inteira(espera);
+        twt.soma(real{wt});
         return caso_espera;
     }
     wt = 0;
-    idt = static_cast<double>(real{tempo_chegada} - tempo_execucao);
-    tidt = static_cast<double>(real{tidt} + idt);
+    guarda(idt, real{tempo_chegada} - tempo_execucao);
+    tidt.soma(real{idt});
     return caso_ocioso;
 }
 
-void corrida(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
-             std::FILE* out, double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
-             float& tempo_resposta) {
-    Bloco bloco;
-    bloco.out = out;
-    double wt = 0;
-    double idt = 0;
+// The service line with the time as stored: a time past the double's range
+// with every digit too.
+void linha_servico(Bloco& bloco, const Numero& i, real tempo_execucao) {
+    if (exato::absoluto(tempo_execucao) <= real{std::numeric_limits<double>::max()}) {
+        linha_servico(bloco, i, static_cast<double>(tempo_execucao));
+        return;
+    }
+    poe(bloco, "Cliente ");
+    poe(bloco, i.texto());
+    poe(bloco, " ocupara o servidor por ");
+    poe(bloco, exato::decimal_fixo(tempo_execucao, 3));
+    poe(bloco, " tempo\n");
+}
+
+template <class Tempo>
+void corre(Bloco& bloco, short numero_clientes, double parametro_exp_chegada,
+           double parametro_exp_duracao, Totais& somas, short& tamanho) {
+    Tempo wt = 0;
+    Tempo idt = 0;
     Numero atual;    // i
     Numero seguinte; // i + 1
     avanca(seguinte);
@@ -210,15 +306,16 @@ void corrida(short numero_clientes, double parametro_exp_chegada, double paramet
         if (tamanho_bloco - bloco.usado < reserva_cliente) {
             esvazia(bloco);
         }
-        double tempo_chegada = ranexp(parametro_exp_chegada);
+        Tempo tempo_chegada = sorteia(parametro_exp_chegada, static_cast<Tempo*>(nullptr));
         linha_cliente(bloco, "Cliente ", atual, " chega ao sistema\n");
-        tempo_chegada = static_cast<double>(real{tempo_chegada} - wt);
-        const double tempo_execucao = ranexp(parametro_exp_duracao);
-        tempo_atendimento = static_cast<float>(real{tempo_atendimento} + tempo_execucao);
-        tempo_resposta = static_cast<float>(real{tempo_resposta} + tempo_execucao);
+        guarda(tempo_chegada, real{tempo_chegada} - wt);
+        const Tempo tempo_execucao = sorteia(parametro_exp_duracao, static_cast<Tempo*>(nullptr));
+        somas.tempo_atendimento.soma(real{tempo_execucao});
+        somas.tempo_resposta.soma(real{tempo_execucao});
         linha_servico(bloco, atual, tempo_execucao);
         if (i != numero_clientes) {
-            switch (compara(tempo_chegada, tempo_execucao, wt, idt, twt, tidt, tamanho)) {
+            switch (compara_de(tempo_chegada, tempo_execucao, wt, idt, somas.twt, somas.tidt,
+                               tamanho)) {
             case caso_igual:
                 linha_cliente(bloco, "O cliente ", seguinte, " nao entrara na fila de espera\n");
                 break;
@@ -231,7 +328,45 @@ void corrida(short numero_clientes, double parametro_exp_chegada, double paramet
                 break;
             }
         }
-        tempo_resposta = static_cast<float>(real{tempo_resposta} + twt);
+        somas.tempo_resposta.soma(somas.twt.valor());
+    }
+}
+
+// Below this rate a time, a carried wait or the time to the next arrival may
+// leave the double's range (a draw is at most 22.2 / rate, a carried wait at
+// most 32767 draws); above it only the totals can.
+constexpr double menor_taxa_dupla = 1e-300;
+
+} // namespace
+
+Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& idt, double& twt,
+             double& tidt, short& tamanho) {
+    Total<double> t{twt};
+    Total<double> d{tidt};
+    const Caso caso = compara_de(tempo_chegada, tempo_execucao, wt, idt, t, d, tamanho);
+    twt = t.v;
+    tidt = d.v;
+    return caso;
+}
+
+void corrida(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
+             std::FILE* out, double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
+             float& tempo_resposta, Somas& somas) {
+    Bloco bloco;
+    bloco.out = out;
+    Totais totais{{twt}, {tidt}, {tempo_atendimento}, {tempo_resposta}};
+    if (parametro_exp_chegada >= menor_taxa_dupla && parametro_exp_duracao >= menor_taxa_dupla) {
+        corre<double>(bloco, numero_clientes, parametro_exp_chegada, parametro_exp_duracao, totais,
+                      tamanho);
+    } else {
+        corre<real>(bloco, numero_clientes, parametro_exp_chegada, parametro_exp_duracao, totais,
+                    tamanho);
     }
     esvazia(bloco);
+    twt = totais.twt.v;
+    tidt = totais.tidt.v;
+    tempo_atendimento = totais.tempo_atendimento.v;
+    tempo_resposta = totais.tempo_resposta.v;
+    somas = Somas{totais.twt.valor(), totais.tidt.valor(), totais.tempo_atendimento.valor(),
+                  totais.tempo_resposta.valor()};
 }

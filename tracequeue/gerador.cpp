@@ -29,6 +29,13 @@ double sorteio(std::uint32_t k, double parametro) {
     return exato::logaritmo(u) * (-(1 / parametro));
 }
 
+exato::Estendido sorteio_largo(std::uint32_t k, double parametro) {
+    using real = exato::Estendido;
+    const double u = (k == 0 ? 1 : k) * escala;
+    const real inverso = exato::como_duplo(real{1} / parametro);
+    return exato::como_duplo(real{exato::logaritmo(u)} * -inverso);
+}
+
 double ranexp_de(std::uint32_t& s1, std::uint32_t& s2, double parametro) {
     s1 = passo_mwc(s1, 18000);
     s2 = passo_mwc(s2, 30903);
@@ -37,4 +44,10 @@ double ranexp_de(std::uint32_t& s1, std::uint32_t& s2, double parametro) {
 
 double ranexp(double parametro_exp_duracao) {
     return ranexp_de(s1, s2, parametro_exp_duracao);
+}
+
+exato::Estendido ranexp_largo(double parametro) {
+    s1 = passo_mwc(s1, 18000);
+    s2 = passo_mwc(s2, 30903);
+    return sorteio_largo(palavra(s1, s2), parametro);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "exato/estendido.h"
+
 // One step of one sequence: the low half of the word is its value, the high
 // half its carry.
 std::uint32_t passo_mwc(std::uint32_t s, std::uint32_t multiplicador);
@@ -23,3 +25,10 @@ double ranexp_de(std::uint32_t& s1, std::uint32_t& s2, double parametro);
 // The program's stream: starts from the fixed values at every start of the
 // program and goes on from run to run.
 double ranexp(double parametro_exp_duracao);
+
+// The same draws with the exponent of the extended format: every double of
+// the arithmetic above rounded as a double, but a value past the double's
+// range kept instead of made infinite (rates so small that a time overflows).
+// Where ranexp is finite, ranexp_largo is the same value.
+exato::Estendido sorteio_largo(std::uint32_t k, double parametro);
+exato::Estendido ranexp_largo(double parametro);

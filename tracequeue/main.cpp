@@ -4,6 +4,8 @@
 // fila_saida.out.
 #include <cctype>
 #include <cstdio>
+#include <limits>
+#include <string>
 
 #include "console/console.h"
 #include "exato/estendido.h"
@@ -13,9 +15,26 @@ namespace {
 
 std::FILE* out = nullptr;
 
+using real = exato::Estendido; // the same bits on every processor
+
+// A mean of the results: from the total as stored while it is finite; from
+// the run's sum in the extended format where the stored one overflowed,
+// printed as a double while it is one and with every digit beyond.
+void media(const char* rotulo, real total, real soma, real n) {
+    if (exato::finito(total)) {
+        console::tela_e_relatorio(out, "%s%.5lf\n", rotulo, static_cast<double>(total / n));
+        return;
+    }
+    const real valor = soma / n;
+    if (exato::absoluto(valor) <= real{std::numeric_limits<double>::max()}) {
+        console::tela_e_relatorio(out, "%s%.5lf\n", rotulo, static_cast<double>(valor));
+        return;
+    }
+    console::tela_e_relatorio(out, std::string(rotulo) + exato::decimal_fixo(valor, 5) + "\n");
+}
+
 void resultado(short numero_clientes, double twt, double tidt, short tamanho,
-               float tempo_atendimento, float tempo_resposta) {
-    using real = exato::Estendido; // the same bits on every processor
+               float tempo_atendimento, float tempo_resposta, const Somas& somas) {
     const float teste = tamanho;
     console::textbackground(1);
     console::textcolor(15);
@@ -24,15 +43,12 @@ void resultado(short numero_clientes, double twt, double tidt, short tamanho,
     std::printf("Resultado da Simulacao da Fila M/M/1\n\n");
     std::fprintf(out, "\nResultado da Simulacao da Fila M/M/1\n\n");
     const real n = numero_clientes;
-    console::tela_e_relatorio(out, "Tempo de Espera Estimado: %.5lf\n",
-                              static_cast<double>(twt / n));
+    media("Tempo de Espera Estimado: ", twt, somas.twt, n);
     console::tela_e_relatorio(out, "Tamanho Esperado da Fila: %f\n",
                               static_cast<double>(teste / n));
-    console::tela_e_relatorio(out, "Tempo Ocioso Esperado: %.5lf\n", static_cast<double>(tidt / n));
-    console::tela_e_relatorio(out, "Tempo de Atendimento Medio: %.5lf\n",
-                              static_cast<double>(tempo_atendimento / n));
-    console::tela_e_relatorio(out, "Tempo de Resposta Medio: %.5lf\n",
-                              static_cast<double>(tempo_resposta / n));
+    media("Tempo Ocioso Esperado: ", tidt, somas.tidt, n);
+    media("Tempo de Atendimento Medio: ", tempo_atendimento, somas.tempo_atendimento, n);
+    media("Tempo de Resposta Medio: ", tempo_resposta, somas.tempo_resposta, n);
 }
 
 } // namespace
@@ -63,6 +79,7 @@ int main(int argc, char** argv) {
         short tamanho = 0;
         float tempo_atendimento = 0;
         float tempo_resposta = 0;
+        Somas somas;
 
         console::textbackground(4);
         console::textcolor(15);
@@ -90,10 +107,10 @@ int main(int argc, char** argv) {
 
         console::clrscr();
         corrida(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, out, twt, tidt,
-                tamanho, tempo_atendimento, tempo_resposta);
+                tamanho, tempo_atendimento, tempo_resposta, somas);
         console::getch(); // the results wait for a key, which is not used
 
-        resultado(numero_clientes, twt, tidt, tamanho, tempo_atendimento, tempo_resposta);
+        resultado(numero_clientes, twt, tidt, tamanho, tempo_atendimento, tempo_resposta, somas);
         std::printf("\n\n\n\n\n\n     Deseja outra simulacao ?\n\t(s) Sim \t(n) Nao");
         escolha = static_cast<char>(console::getch());
         ++count;
