@@ -1,6 +1,7 @@
 # Convenience front end to CMake.
-#   make run PROGRAM=finqueue   builds and starts one program
-#   make test                   builds and runs every test
+#   make run PROGRAM=finqueue   builds and starts one program (that program only:
+#                               CMake and a C++ compiler, no GoogleTest)
+#   make test                   builds everything and runs every test
 #   make bench                  tracequeue's CPU time beside cat's, and the
 #                               cost of exato's logarithm and power
 #   make package                builds the Debian package filas_<version>_<arch>.deb
@@ -48,11 +49,21 @@ NPM_PACOTES = web/node_modules/.package-lock.json
 .PHONY: build run test package bench clean windows test-windows package-windows arm64 test-arm64 \
 	wasm test-wasm web test-web bench-web programas-nativos
 
+PROGRAMAS = finqueue tracequeue multiqueue lossqueue
+
+# Everything, the tests too (a tree that make run configured without them
+# gets them back).
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFILAS_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --parallel $(JOBS)
 
-run: build
+# Only the program asked for, configured without the tests, so that starting
+# one needs no GoogleTest.
+run:
+	@case " $(PROGRAMAS) " in *" $(PROGRAM) "*) ;; \
+	*) echo "make run: PROGRAM must be one of: $(PROGRAMAS) (not '$(PROGRAM)')" >&2; exit 2;; esac
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFILAS_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --parallel $(JOBS) --target $(PROGRAM)
 	./$(BUILD)/$(PROGRAM)/$(PROGRAM)
 
 # The Wine tests, which a tree may hold after make test-windows, run there.
