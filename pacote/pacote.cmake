@@ -6,15 +6,23 @@
 # file as it is. `cmake --install` gives the same files as the package.
 include(GNUInstallDirs)
 
-# On Windows: a zip of the four programs, a short README.txt of their own
-# with Windows line ends and the manual pages as web pages in both
-# languages (manual/en, manual/pt_BR), all under the folder that the zip
+# On Windows: a zip of the four programs, a short README of their own in
+# Portuguese (LEIA-ME.txt) and in English (README.txt), the licence
+# (LICENSE.txt), all three with Windows line ends, and the manual pages as
+# web pages in both languages (manual/en, manual/pt_BR), as they read on
+# Windows and linked to each other, all under the folder that the zip
 # unpacks to. Each program carries its version information.
 if(WIN32)
   install(TARGETS finqueue tracequeue multiqueue lossqueue RUNTIME DESTINATION .)
 
-  # The version information: the product, the version of the project and
-  # the program's one-line description, the NAME line of its English page.
+  # The version information: the product, the version of the project, the
+  # program's one-line description, the NAME line of its English page, and
+  # the copyright line of the licence.
+  file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE filas_copyright REGEX "^Copyright ")
+  list(LENGTH filas_copyright filas_quantas)
+  if(NOT filas_quantas EQUAL 1)
+    message(FATAL_ERROR "LICENSE: not one copyright line")
+  endif()
   include(${CMAKE_SOURCE_DIR}/cmake/descricao.cmake)
   enable_language(RC)
   set(filas_versao_rc ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
@@ -32,20 +40,34 @@ if(WIN32)
   add_executable(le_versao EXCLUDE_FROM_ALL pacote/windows/le_versao.cpp)
   target_link_libraries(le_versao PRIVATE version)
 
-  file(READ ${CMAKE_SOURCE_DIR}/pacote/windows/README.txt.in filas_readme)
-  string(CONFIGURE "${filas_readme}" filas_readme @ONLY)
-  string(REPLACE "\n" "\r\n" filas_readme "${filas_readme}")
-  file(WRITE ${CMAKE_BINARY_DIR}/README.txt "${filas_readme}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${CMAKE_SOURCE_DIR}/pacote/windows/README.txt.in)
-  install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
+  # The READMEs, LEIA-ME.txt in Portuguese and README.txt in English, and
+  # the licence as LICENSE.txt, all with Windows line ends. LEIA-ME.txt has
+  # the accents of Portuguese: it is UTF-8 with a byte-order mark, by which
+  # Notepad on every Windows reads it as UTF-8; the other two are ASCII.
+  string(ASCII 239 187 191 filas_bom)
+  foreach(filas_texto LEIA-ME.txt README.txt LICENSE.txt)
+    if(filas_texto STREQUAL "LICENSE.txt")
+      set(filas_origem ${CMAKE_SOURCE_DIR}/LICENSE)
+    else()
+      set(filas_origem ${CMAKE_SOURCE_DIR}/pacote/windows/${filas_texto}.in)
+    endif()
+    file(READ ${filas_origem} filas_conteudo)
+    string(CONFIGURE "${filas_conteudo}" filas_conteudo @ONLY)
+    string(REPLACE "\n" "\r\n" filas_conteudo "${filas_conteudo}")
+    if(filas_texto STREQUAL "LEIA-ME.txt")
+      set(filas_conteudo "${filas_bom}${filas_conteudo}")
+    endif()
+    file(WRITE ${CMAKE_BINARY_DIR}/${filas_texto} "${filas_conteudo}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${filas_origem})
+    install(FILES ${CMAKE_BINARY_DIR}/${filas_texto} DESTINATION .)
+  endforeach()
 
   # The manual pages as HTML (cmake/manual_html.cmake). Only the zip needs
   # them: without mandoc the programs build and the zip says what it lacks.
   find_program(MANDOC_EXECUTABLE mandoc)
   if(MANDOC_EXECUTABLE)
     include(${CMAKE_SOURCE_DIR}/cmake/manual_html.cmake)
-    filas_manual_html(${CMAKE_BINARY_DIR}/manual filas_html)
+    filas_manual_html(${CMAKE_BINARY_DIR}/manual filas_html windows)
     add_custom_target(paginas_html ALL DEPENDS ${filas_html})
     install(DIRECTORY ${CMAKE_BINARY_DIR}/manual/ DESTINATION manual FILES_MATCHING PATTERN "*.html")
   else()

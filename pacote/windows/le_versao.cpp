@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     std::printf("Translation=%04x%04x\n", idioma, pagina);
 
     int faltam = 0;
-    for (const char* nome : {"FileDescription", "FileVersion", "InternalName", "OriginalFilename",
-                             "ProductName", "ProductVersion"}) {
+    for (const char* nome : {"FileDescription", "FileVersion", "InternalName", "LegalCopyright",
+                             "OriginalFilename", "ProductName", "ProductVersion"}) {
         char caminho[96];
         std::snprintf(caminho, sizeof caminho, "\\StringFileInfo\\%04x%04x\\%s", idioma, pagina,
                       nome);
