@@ -275,6 +275,25 @@ TEST(TracequeuePipes, TotalsPastTheirTypesRangeGiveFiniteMeans) {
     }
 }
 
+// Below a rate of 1e-300 the run holds its times in the extended format, yet
+// every time that a double holds prints as the double: 2000 services of some
+// 1e301, against the double arithmetic's draws (one of them, customer 1762's,
+// lies where a second rounding of a wider product would differ).
+TEST(TracequeuePipes, TimesOfTheWideRunAreTheDoublesDraws) {
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(TRACEQUEUE, "2000\n1\n3e-301\n\nn\n", dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    const auto tempos = servicos(dir.le("fila_saida.out"));
+    ASSERT_EQ(tempos.size(), 2000u);
+    std::uint32_t s1 = 362436069, s2 = 521288629;
+    for (size_t i = 0; i < tempos.size(); ++i) {
+        ranexp_de(s1, s2, 1);
+        char esperado[400];
+        std::snprintf(esperado, sizeof esperado, "%.3lf", ranexp_de(s1, s2, 3e-301));
+        ASSERT_EQ(tempos[i], esperado) << "customer " << i + 1;
+    }
+}
+
 // Lines of some 340 characters, many to a block: no line may pass the end of
 // the block it is written into, wherever the block boundary falls.
 TEST(TracequeuePipes, ThousandLongTraceLinesComeWholeAndInOrder) {

@@ -1,5 +1,7 @@
 #include "tracequeue/gerador.h"
 
+#include <cmath>
+
 #include "exato/exato.h"
 
 namespace {
@@ -30,10 +32,21 @@ double sorteio(std::uint32_t k, double parametro) {
 }
 
 exato::Estendido sorteio_largo(std::uint32_t k, double parametro) {
-    using real = exato::Estendido;
+    const double sorteado = sorteio(k, parametro);
+    if (std::isfinite(sorteado)) {
+        return sorteado;
+    }
+    // Both roundings of the double arithmetic carried out on the rate scaled
+    // into [0.5, 1), where neither overflows; the scale comes back exactly,
+    // in the extended format.
+    int expoente = 0;
+    const double normal = std::frexp(parametro, &expoente);
     const double u = (k == 0 ? 1 : k) * escala;
-    const real inverso = exato::como_duplo(real{1} / parametro);
-    return exato::como_duplo(real{exato::logaritmo(u)} * -inverso);
+    const double escalado = exato::logaritmo(u) * (-(1 / normal));
+    // 2^-expoente, up to 2^1074, as two doubles' product.
+    const int metade = -expoente / 2;
+    return exato::Estendido{escalado} * exato::Estendido{std::ldexp(1.0, metade)} *
+           exato::Estendido{std::ldexp(1.0, -expoente - metade)};
 }
 
 double ranexp_de(std::uint32_t& s1, std::uint32_t& s2, double parametro) {
