@@ -710,7 +710,7 @@ void argumentos(int argc, char** argv, const char* programa, const char* relator
                     "  --version  mostra a versao e termina\n\n",
                     relatorio);
 #ifdef _WIN32
-        std::printf("Mais informacoes: README.txt, junto com o programa.\n");
+        std::printf("Mais informacoes: LEIA-ME.txt, junto com o programa.\n");
 #else
         std::printf("Manual: man %s\n", programa);
 #endif

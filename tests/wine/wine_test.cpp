@@ -447,7 +447,7 @@ TEST_P(WinePipes, ArgumentsAsOnLinux) {
                 ASSERT_NE(fim, std::string::npos);
                 EXPECT_EQ(tela.substr(0, fim), linux.tela.substr(0, fim));
                 EXPECT_EQ(tela.substr(fim),
-                          "\nMais informacoes: README.txt, junto com o programa.\n");
+                          "\nMais informacoes: LEIA-ME.txt, junto com o programa.\n");
             } else {
                 EXPECT_EQ(sem_cr(windows.tela), linux.tela);
             }
