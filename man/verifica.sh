@@ -5,9 +5,9 @@
 #   - groff renders it with no warning of any kind (-ww), on a terminal and
 #     on its default device; mandoc's lint finds no warning or error; man -l
 #     shows it with groff's warnings on and none is given;
-#   - its NAME line, as mandb indexes it, holds the word that apropos is
-#     asked for in the page's language ("queue", "fila");
-#   - every section that the pages promise is there;
+#   - its NAME line, as mandb indexes it, holds the words that apropos is
+#     asked for: "fila", and on the English pages "queue" too;
+#   - every section that the pages of its section promise is there;
 #   - on an 80-column terminal no line is wider than 80 columns.
 #
 #   bash verifica.sh GROFF MANDOC MAN LEXGROG PAGE
@@ -67,18 +67,27 @@ else
 fi
 
 if [[ -x $lexgrog ]]; then
+    # In English both words: apropos under the C locale reads the English
+    # pages only.
     if [[ $pagina == */pt_BR/* ]]; then
-        palavra=fila
+        palavras=(fila)
     else
-        palavra=queue
+        palavras=(queue fila)
     fi
     indice=$("$lexgrog" "$pagina" 2>&1) || problema "lexgrog finds no NAME line" "$indice"
-    [[ $indice == *"$palavra"* ]] || problema "the NAME line does not say $palavra" "$indice"
+    for palavra in "${palavras[@]}"; do
+        [[ $indice == *"$palavra"* ]] || problema "the NAME line does not say $palavra" "$indice"
+    done
 else
     faltou+=("lexgrog (Debian: man-db)")
 fi
 
-if [[ $pagina == */pt_BR/* ]]; then
+# A program's page (section 1), or the package's (section 7).
+if [[ $pagina == *.7 && $pagina == */pt_BR/* ]]; then
+    secoes=("NOME" "DESCRIÇÃO" "ARQUIVOS" "VEJA TAMBÉM")
+elif [[ $pagina == *.7 ]]; then
+    secoes=("NAME" "DESCRIPTION" "FILES" "SEE ALSO")
+elif [[ $pagina == */pt_BR/* ]]; then
     secoes=("NOME" "SINOPSE" "DESCRIÇÃO" "DIÁLOGO" "ENTRADA POR PIPE" "RELATÓRIO"
             "STATUS DE SAÍDA" "AMBIENTE" "EXEMPLOS" "NOTAS" "VEJA TAMBÉM")
 else
