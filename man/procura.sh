@@ -61,7 +61,7 @@ mostrada=$(LC_ALL=C.UTF-8 cabecalho "$man" -L pt_BR)
 [[ $mostrada == "$portugues" ]] ||
     problema "man -L pt_BR filas does not show the Portuguese page" "$mostrada"
 if LC_ALL=pt_BR locale 2>&1 | grep -q 'Cannot set'; then
-    mostrada=$(LC_ALL= LANG=pt_BR cabecalho "$man")
+    mostrada=$(LC_ALL='' LANG=pt_BR cabecalho "$man")
     [[ $mostrada == "$ingles" ]] ||
         problema "LANG=pt_BR man filas, with no such locale, does not show the English page" \
             "$mostrada"
