@@ -58,6 +58,20 @@ std::vector<std::string> servicos(const std::string& texto) {
     return tempos;
 }
 
+// The first n service times of the program's stream at these rates, as
+// printf's "%.3lf" writes the double arithmetic's draws.
+std::vector<std::string> servicos_do_gerador(size_t n, double chegada, double servico) {
+    std::uint32_t s1 = 362436069, s2 = 521288629;
+    std::vector<std::string> tempos;
+    for (size_t i = 0; i < n; ++i) {
+        ranexp_de(s1, s2, chegada);
+        char texto[400];
+        std::snprintf(texto, sizeof texto, "%.3lf", ranexp_de(s1, s2, servico));
+        tempos.emplace_back(texto);
+    }
+    return tempos;
+}
+
 TEST(TracequeuePipes, SixCustomersGiveTheReportAndTheFiveResults) {
     teste::DiretorioTemporario dir;
     const auto r = teste::roda_com_pipes(TRACEQUEUE, "6\n0.5\n1\n\nn\n", dir.caminho());
@@ -190,13 +204,7 @@ TEST(TracequeuePipes, HugeTimesPrintAllTheirDigits) {
     }
     EXPECT_EQ(servicos(r.tela), tempos);
     // The same digits as printf gives for the draws of steps 2 and 4.
-    std::uint32_t s1 = 362436069, s2 = 521288629;
-    for (const auto& tempo : tempos) {
-        ranexp_de(s1, s2, 1e-300);
-        char esperado[400];
-        std::snprintf(esperado, sizeof esperado, "%.3lf", ranexp_de(s1, s2, 1e-300));
-        EXPECT_EQ(tempo, esperado);
-    }
+    EXPECT_EQ(tempos, servicos_do_gerador(2, 1e-300, 1e-300));
 }
 
 // The five means of a report's last results, as printed.
@@ -285,12 +293,9 @@ TEST(TracequeuePipes, TimesOfTheWideRunAreTheDoublesDraws) {
     EXPECT_EQ(r.status, 0);
     const auto tempos = servicos(dir.le("fila_saida.out"));
     ASSERT_EQ(tempos.size(), 2000u);
-    std::uint32_t s1 = 362436069, s2 = 521288629;
+    const auto esperados = servicos_do_gerador(2000, 1, 3e-301);
     for (size_t i = 0; i < tempos.size(); ++i) {
-        ranexp_de(s1, s2, 1);
-        char esperado[400];
-        std::snprintf(esperado, sizeof esperado, "%.3lf", ranexp_de(s1, s2, 3e-301));
-        ASSERT_EQ(tempos[i], esperado) << "customer " << i + 1;
+        ASSERT_EQ(tempos[i], esperados[i]) << "customer " << i + 1;
     }
 }
 
@@ -303,12 +308,9 @@ TEST(TracequeuePipes, ThousandLongTraceLinesComeWholeAndInOrder) {
     const std::string relatorio = dir.le("fila_saida.out");
     const auto tempos = servicos(relatorio);
     ASSERT_EQ(tempos.size(), 1000u);
-    std::uint32_t s1 = 362436069, s2 = 521288629;
+    const auto esperados = servicos_do_gerador(1000, 1e-300, 1e-300);
     for (size_t i = 0; i < tempos.size(); ++i) {
-        ranexp_de(s1, s2, 1e-300);
-        char esperado[400];
-        std::snprintf(esperado, sizeof esperado, "%.3lf", ranexp_de(s1, s2, 1e-300));
-        ASSERT_EQ(tempos[i], esperado) << "customer " << i + 1;
+        ASSERT_EQ(tempos[i], esperados[i]) << "customer " << i + 1;
     }
     // The screen shows the same trace, byte for byte.
     const size_t inicio = relatorio.find("Cliente 1 chega");
