@@ -106,8 +106,11 @@ bool confere(long double valor, long double exato) {
     // that every processor decides alike.
     const exato::Partes v = exato::Estendido(valor).partes();
     const exato::Partes x = exato::Estendido(exato).partes();
-    if (v.classe > exato::Partes::finito || x.classe > exato::Partes::finito) {
+    if (v.classe > exato::Partes::finito || x.classe == exato::Partes::nan) {
         return false;
+    }
+    if (x.classe == exato::Partes::infinito) {
+        return true; // no printed value is nearer: the finite one stands
     }
     // With the printed value n / 10^6 and t = max(1, |x|), the rule
     // |n / 10^6 - x| <= 10^-6 t reads x 10^6 - t <= n <= x 10^6 + t, decided

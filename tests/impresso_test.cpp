@@ -42,7 +42,9 @@ TEST(Impresso, CheckReadsThePrintedValue) {
         {-0.000001L, 0x1p-20L, false}, // 1.95e-6 off
         {1e-300L, 0, true},
         {std::numeric_limits<long double>::infinity(), 1e300L, false},
-        {1, std::numeric_limits<long double>::infinity(), false},
+        // An accurate value that overflowed: a finite value is as near as any.
+        {1, std::numeric_limits<long double>::infinity(), true},
+        {1, std::numeric_limits<long double>::quiet_NaN(), false},
         {std::numeric_limits<long double>::quiet_NaN(), 0, false},
     };
     for (const auto& linha : tabela) {
