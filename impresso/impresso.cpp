@@ -102,16 +102,19 @@ Exato mostrado(const exato::Partes& v) {
 } // namespace
 
 bool confere(long double valor, long double exato) {
+    // Infinities and NaNs told by the arithmetic itself (x - x is NaN for
+    // them), which holds also where long double is carried out in double
+    // precision, as under valgrind.
+    if (!(valor - valor == 0) || exato != exato) {
+        return false;
+    }
+    if (!(exato - exato == 0)) {
+        return true; // an infinite exato: no printed value is nearer, the finite one stands
+    }
     // Both taken apart in the format that the measures are worked out in, so
     // that every processor decides alike.
     const exato::Partes v = exato::Estendido(valor).partes();
     const exato::Partes x = exato::Estendido(exato).partes();
-    if (v.classe > exato::Partes::finito || x.classe == exato::Partes::nan) {
-        return false;
-    }
-    if (x.classe == exato::Partes::infinito) {
-        return true; // no printed value is nearer: the finite one stands
-    }
     // With the printed value n / 10^6 and t = max(1, |x|), the rule
     // |n / 10^6 - x| <= 10^-6 t reads x 10^6 - t <= n <= x 10^6 + t, decided
     // on whole numbers and exact multiples of x: no rounding at all, and
