@@ -1,5 +1,8 @@
 // The benchmark's runner: a run that could not start is a failure, never a
 // run of 0 ms.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,14 @@ namespace {
 TEST(Mede, AFailedForkIsAFailure) {
     teste::DiretorioTemporario dir;
     chmod(dir.caminho().c_str(), 0777);
+    // The runner is started from a copy of its own in the temporary folder:
+    // the build tree may lie where the user nobody cannot pass (a clone in a
+    // home folder of mode 700).
+    teste::DiretorioTemporario programa;
+    chmod(programa.caminho().c_str(), 0755);
+    const std::string mede = programa.arquivo("mede");
+    std::filesystem::copy_file(MEDE, mede);
+    ASSERT_EQ(chmod(mede.c_str(), 0755), 0);
     int saida[2];
     ASSERT_EQ(pipe(saida), 0);
     const pid_t pid = fork();
@@ -30,8 +41,10 @@ TEST(Mede, AFailedForkIsAFailure) {
         }
         const rlimit nenhum{0, 0};
         setrlimit(RLIMIT_NPROC, &nenhum);
-        execl(MEDE, MEDE, "1", dir.caminho().c_str(), "/dev/null", "/dev/null", "true",
-              static_cast<char*>(nullptr));
+        execl(mede.c_str(), mede.c_str(), "1", dir.caminho().c_str(), "/dev/null", "/dev/null",
+              "true", static_cast<char*>(nullptr));
+        const std::string erro = std::string("exec ") + mede + ": " + std::strerror(errno) + "\n";
+        (void)!write(STDOUT_FILENO, erro.data(), erro.size());
         _exit(127);
     }
     close(saida[1]);
