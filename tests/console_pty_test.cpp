@@ -20,11 +20,22 @@ TEST(ConsoleTerminal, EachKeyIsReadWholeAndNothingIsLeftOver) {
         const char* envio;
         const char* codigo;
     } teclas[] = {
-        {"a", "[97]"},           {"S", "[83]"},        {"\x1b[A", "[0]"}, // arrow up
-        {"x", "[120]"},          {"\x1b", "[27]"},     {"\x1bs", "[0]"},  // Esc; Alt+s
-        {"\xc3\xa7", "[0]"},     {"\x1b[15~", "[0]"},  {"\x1bOP", "[0]"}, // ç; F5; F1
-        {"\r", "[10]"},          {"\x1b[1;5C", "[0]"}, {"n", "[110]"},    // Enter; Ctrl+right
-        {"\xe0\xa4\x85", "[0]"}, // a 3-byte character led by 0xE0
+        {"a", "[97]"},
+        {"S", "[83]"},
+        {"\x1b[A", "[0]"}, // arrow up
+        {"x", "[120]"},
+        {"\x1b", "[27]"},
+        {"\x1bs", "[0]"}, // Esc; Alt+s
+        {"\xc3\xa7", "[0]"},
+        {"\x1b[15~", "[0]"},
+        {"\x1bOP", "[0]"}, // ç; F5; F1
+        {"\r", "[10]"},
+        {"\x1b[1;5C", "[0]"},
+        {"n", "[110]"},              // Enter; Ctrl+right
+        {"\xe0\xa4\x85", "[0]"},     // a 3-byte character led by 0xE0
+        {"\xf0\x9f\x98\x80", "[0]"}, // a 4-byte character
+        {"\x1b[2@x", "[0]"},         // a control sequence ended by @, and a key after it
+        {"", "[120]"},
         {"q", "[113]"},
     };
     std::string codigos;
@@ -146,6 +157,10 @@ TEST(ConsolePipes, UTF16InputIsReadAsItsCharacters) {
         {"lone surrogates", utf16({0xDC00, '\n', 0xD800, 'q', '\n', 'q', '\n', '3'}, true),
          "tecla? [239]\ntecla? [239]\ntecla? [113]\nnumero? [3]\n"},
         {"an odd last byte", utf16({'q', '\n', '4'}, true) + "\n", "tecla? [113]\nnumero? [4]\n"},
+        {"the unit after a lone high surrogate",
+         utf16({0xD800, '\n', 'a', '\n', 'q', '\n', '6'}, true),
+         "tecla? [239]\ntecla? [97]\ntecla? [113]\nnumero? [6]\n"},
+        {"an odd byte alone", utf16({}, true) + "q", "tecla? [239]\ntecla? [-1]\nnumero? "},
         {"a mark cut short", "\xFFq\nq\n5\n", "tecla? [255]\ntecla? [113]\nnumero? [5]\n"},
         {"a mark alone", "\xFE\xFF", "tecla? [-1]\nnumero? "},
     };

@@ -154,6 +154,7 @@ TEST(Estendido, RoundsAsTheX87Unit) {
         {1, mais, '+', 1},                                 // a tie: to the even 1
         {1, 3 * mais, '+', 1 + 0x1p-62L},                  // a tie: up to the even
         {1, mais + 0x1p-100L, '+', 1 + 0x1p-63L},          // just above the tie
+        {1, 0x1.0000000000000002p-64L, '+', 1 + 0x1p-63L}, // above the tie by a sticky bit
         {0x1.fffffffffffffffep0L, mais, '+', 2},           // the carry
         {1, 0x1.0000000000000002p-65L, '-', 1 - 0x1p-64L}, // just below the tie
         {1 + 0x1p-63L, 1, '-', 0x1p-63L},                  // exact cancellation
@@ -338,6 +339,8 @@ TEST(Estendido, FunctionsGiveTheWorkedValues) {
         {exato::exp, -0x1.0000000000000p+0, 0xbc5ab1b16779be35p-65L},
         {exato::exp, -0x1.b7cdfd9d7bdbbp-34, 0xffffffff920c8099p-64L},
         {exato::exp, 0x1.b7cdfd9d7bdbbp-34, 0x8000000036f9bfb4p-63L},
+        {exato::exp, 0x1p-62, 1 + 0x1p-62L}, // 2^-125 above it: not yet 1
+        {exato::exp, -0x1p-62, 1 - 0x1p-62L},
         {exato::exp, 0x1.0000000000000p-1, 0xd3094c70f034de4cp-63L},
         {exato::exp, 0x1.0000000000000p+0, 0xadf85458a2bb4a9bp-62L},
         {exato::exp, 0x1.4000000000000p+3, 0xac14ee7ca82afcf8p-49L},

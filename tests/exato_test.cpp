@@ -35,6 +35,10 @@ TEST(Exato, PowersAreTheNearestDoubles) {
     // Beyond the normal range: infinite, zero.
     EXPECT_EQ(exato::potencia(2, 1100), std::numeric_limits<double>::infinity());
     EXPECT_EQ(exato::potencia(0.5, 1100), 0);
+    // The exponent of the result, 3 times INT_MAX, overflows an int.
+    EXPECT_EQ(exato::potencia(4, std::numeric_limits<int>::max()),
+              std::numeric_limits<double>::infinity());
+    EXPECT_EQ(exato::potencia(0.25, std::numeric_limits<int>::max()), 0);
 }
 
 TEST(Exato, LogarithmsAreTheNearestDoubles) {

@@ -21,6 +21,8 @@ TEST(Impresso, CheckReadsThePrintedValue) {
         {241.3871L, 241.385766L, false}, // 5.5e-6 |exact| off
         {1e6L + 0.9L, 1e6L, true},
         {1e6L + 1.1L, 1e6L, false},
+        {1e6L + 1.0000004L, 1e6L, true}, // prints 1000001.000000: on the bound
+        {0.000001L, 0, true},            // on the bound below 1
         {0.0000014L, 0.0000023L, false}, // 0.9e-6 off, but prints 0.000001
         {0.0000016L, 0.0000023L, true},  // prints 0.000002
         {-0.0000004L, 0, true},          // prints -0.000000

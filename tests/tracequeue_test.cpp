@@ -29,6 +29,7 @@ std::string cinco(double x) {
 TEST(TracequeueTrace, TimesPrintAsPrintfDoes) {
     std::vector<double> tempos = {0,
                                   0.0005,
+                                  0.0055, // just below its tie: 0.005
                                   0.9995,
                                   999.9995,
                                   0x1p32,
