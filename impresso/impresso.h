@@ -14,9 +14,10 @@ inline constexpr long double tolerancia = 1e-6L;
 
 // Whether a measure prints right: valor is finite and, rounded to the six
 // decimals that "%lf" shows, lies within tolerancia max(1, |exato|) of exato
-// (of an infinite exato, every finite valor does; of a NaN, none). Decided exactly, on the printed digits
-// and exact multiples of exato, with tolerancia the decimal 10^-6 itself: a
-// value on the very edge of the tolerance is taken, alike on every processor.
+// (of an infinite exato, every finite valor does; of a NaN, none). Decided
+// exactly, on the printed digits and exact multiples of exato, with
+// tolerancia the decimal 10^-6 itself: a value on the very edge of the
+// tolerance is taken, alike on every processor.
 bool confere(long double valor, long double exato);
 
 // The value to print: the formula's where it prints right (confere) and lies
