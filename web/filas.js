@@ -447,6 +447,15 @@
       }
       return linhas.join('\n');
     };
+    // The cursor's place on the screen (column and row from 0).
+    estado.cursor = function () {
+      var buffer = terminal.buffer.active;
+      return { x: buffer.cursorX, y: buffer.cursorY };
+    };
+    // A promise, kept once the terminal has parsed everything written so far.
+    estado.escrito = function () {
+      return new Promise(quandoEscrito);
+    };
     // The program's screen output of this start, when it is kept.
     estado.saidaDoPrograma = function () {
       var partes = disciplina && disciplina.gravada ? disciplina.gravada : [];

@@ -10,7 +10,10 @@
 // writes for the same entries through a pipe; then the program started
 // again after its end and ended with Ctrl-C, whose report is that of the
 // entries typed up to then, and started again by the page's button, also
-// during a run, and ended by Ctrl-D at a prompt. What the program writes to the page's terminal
+// during a run, and ended by Ctrl-D at a prompt; then the cases of a table,
+// each on a fresh page (Ctrl-\ at a prompt; for finqueue a paste that ends a
+// line and answers the question after it, a key's input event that goes on
+// past the key, a tab erased). What the program writes to the page's terminal
 // is, byte for byte, what this machine's program writes to a terminal for
 // the same answers (its texts, colours, clears and cursor; line ends aside).
 // One screenshot, of the first run's results, goes into --capturas. No
@@ -113,6 +116,81 @@ const sessoes = {
   },
 };
 
+// Cases typed on a fresh page each (for the programs named, else for all):
+// the steps as in a session; then what confere checks; the end that the
+// page reaches (the text of its message, the exit status); and the report
+// downloaded then, compared with the one that this machine's program writes
+// for the piped input, also holding relatorioTem.
+const terminou = (p, status) => `${p} terminou${status ? ` (status ${status})` : ''}. Tecle Enter para comecar de novo.`;
+const casos = [
+  {
+    // Ctrl-\ at a prompt is the quit signal: echoed, it ends the program.
+    nome: 'Ctrl-\\ at a prompt',
+    get passos() {
+      return [['linha', sessao.primeiro, [{ tecla: 'Control+Backslash' }]]];
+    },
+    get fim() {
+      return `${sessao.primeiro}^\\\n${programa} interrompido. Tecle Enter para comecar de novo.`;
+    },
+    status: 131,
+    entrada: '',
+  },
+  {
+    // The line ends at the paste's carriage return; what follows it is the
+    // line being edited when the key wait comes, which hands it over: "a"
+    // answers the continue question.
+    nome: 'a paste of "3\\rab" at the capacity prompt',
+    programas: ['finqueue'],
+    passos: [
+      ['linha', 'Taxa de Chegada Media no Sistema de Fila: ', [{ texto: '1' }, { tecla: E }]],
+      ['linha', 'Taxa Media de Servico por Servidor: ', [{ texto: '2' }, { tecla: E }]],
+      ['linha', 'Capacidade Maxima do Sistema: ', [{ cola: '3\rab' }]],
+    ],
+    fim: terminou('finqueue', 0),
+    status: 0,
+    entrada: '1\n2\n3\na\n',
+  },
+  {
+    // "s9" in one input event at the continue question: "s" answers it, the
+    // question drops the "9", and the next entry reads 2, not 92.
+    nome: '"s9" at the continue question',
+    programas: ['finqueue'],
+    passos: [
+      ['linha', 'Taxa de Chegada Media no Sistema de Fila: ', [{ texto: '1' }, { tecla: E }]],
+      ['linha', 'Taxa Media de Servico por Servidor: ', [{ texto: '2' }, { tecla: E }]],
+      ['linha', 'Capacidade Maxima do Sistema: ', [{ texto: '3' }, { tecla: E }]],
+      ['tecla', '(S)im         (N)ao', [{ cola: 's9' }]],
+      ['linha', 'Simulacao 2', [{ texto: '2' }, { tecla: E }]],
+      ['linha', 'Taxa Media de Servico por Servidor: ', []],
+    ],
+    entrada: '1\n2\n3\ns\n2\n',
+    relatorioTem: 'Taxa de Chegada Media no Sistema de Fila: 2.000000',
+  },
+  {
+    // A tab echoed as the blanks up to the next tab stop of the line's
+    // column, erased as all of them: Tab, Backspace, 1 leaves the cursor one
+    // past where the line began, and the line reads 1.
+    nome: 'Tab, Backspace, 1',
+    programas: ['finqueue'],
+    passos: [['linha', 'Taxa de Chegada Media no Sistema de Fila: ', []]],
+    async confere(pagina) {
+      const prompt = 'Taxa de Chegada Media no Sistema de Fila: ';
+      const inicio = await pagina.evaluate(() => window.filas.cursor());
+      assert.equal(inicio.x, prompt.length, 'the column where the line begins');
+      await pagina.keyboard.press('Tab');
+      await pagina.keyboard.press('Backspace');
+      await pagina.keyboard.type('1');
+      await pagina.evaluate(() => window.filas.escrito());
+      assert.deepEqual(await pagina.evaluate(() => window.filas.cursor()), { x: inicio.x + 1, y: inicio.y },
+        'the cursor after Tab, Backspace, 1');
+      assert.equal((await tela(pagina)).split('\n')[inicio.y].trimEnd(), prompt + '1', 'the line after Tab, Backspace, 1');
+      await pagina.keyboard.press('Enter');
+      await espera(pagina, 'linha', 'Taxa Media de Servico por Servidor: ');
+    },
+    entrada: '1\n',
+  },
+];
+
 const programa = opcoes.programa;
 const sessao = sessoes[programa];
 assert.ok(sessao, `no session for ${programa}`);
@@ -163,6 +241,17 @@ function mesmoRelatorio(baixado, esperado, oQue) {
   }
 }
 
+// A paste, as the browser hands it to the terminal: one input event, whose
+// line ends xterm.js sends as carriage returns.
+async function cola(pagina, texto) {
+  await pagina.evaluate((texto) => {
+    const dados = new DataTransfer();
+    dados.setData('text/plain', texto);
+    document.querySelector('#terminal textarea').dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: dados, bubbles: true, cancelable: true }));
+  }, texto);
+}
+
 async function executa(pagina, passos) {
   for (const [estado, texto, acoes] of passos) {
     await espera(pagina, estado, texto);
@@ -175,6 +264,8 @@ async function executa(pagina, passos) {
         }
       } else if (acao.texto !== undefined) {
         await pagina.keyboard.type(acao.texto);
+      } else if (acao.cola !== undefined) {
+        await cola(pagina, acao.cola);
       } else {
         await pagina.keyboard.press(acao.tecla);
       }
@@ -255,6 +346,33 @@ try {
 
   assert.deepEqual(fora, [], 'requests that leave the site');
   assert.deepEqual(erros, [], 'errors in the page');
+
+  // The cases of the table, each on a page of its own.
+  for (const caso of casos.filter((c) => !c.programas || c.programas.includes(programa))) {
+    const aberta = await abre(contexto, base);
+    await aberta.pagina.goto(base + `${programa}.html`);
+    await executa(aberta.pagina, caso.passos);
+    if (caso.confere) {
+      await caso.confere(aberta.pagina);
+    }
+    if (caso.status !== undefined) {
+      await espera(aberta.pagina, 'fim', caso.fim);
+      assert.equal(await aberta.pagina.evaluate(() => window.filas.status), caso.status,
+        `${caso.nome}: exit status`);
+    }
+    if (caso.entrada !== undefined) {
+      const baixadoDoCaso = await baixa(aberta.pagina, path.join(temporario, `caso-${relatorio}`));
+      if (caso.relatorioTem) {
+        assert.ok(baixadoDoCaso.bytes.toString('latin1').includes(caso.relatorioTem),
+          `${caso.nome}: the report holds "${caso.relatorioTem}"`);
+      }
+      mesmoRelatorio(baixadoDoCaso, relatorioNativo(caso.entrada, `caso-${casos.indexOf(caso)}`), caso.nome);
+    }
+    assert.deepEqual(aberta.fora, [], `${caso.nome}: requests that leave the site`);
+    assert.deepEqual(aberta.erros, [], `${caso.nome}: errors in the page`);
+    await aberta.pagina.close();
+  }
+
   if (serv) {
     const faltam = serv.pedidos.filter((p) => p.status !== 200);
     assert.deepEqual(faltam, [], 'requests for files the site lacks');
