@@ -61,6 +61,9 @@ volatile std::sig_atomic_t lendo = 0;
 // screen waits for its end.
 volatile std::sig_atomic_t escrevendo = 0;
 volatile std::sig_atomic_t retoma_pendente = 0;
+// A stop typed (Ctrl-Z) during a screen write: taken at the end of the line
+// being written, or at the end of the write.
+volatile std::sig_atomic_t parada_pendente = 0;
 
 // What to write to put the screen back after a stop: the colours of the last
 // clrscr and the hidden cursor. Two buffers, so that a handler never reads
@@ -197,10 +200,10 @@ extern "C" void trata_fim(int sinal) {
 
 struct sigaction acao_parada {};
 
-// A stop (Ctrl-Z, or a read or a mode change tried in the background): the
-// terminal is given back first, and taken again when the program goes on.
-extern "C" void trata_parada(int sinal) {
-    const int erro = errno;
+// The stop itself: the terminal is given back first, the program stops by
+// the signal's default action, and the terminal is taken again when the
+// program goes on. Called with the stop signals blocked. Async-signal-safe.
+void para(int sinal) {
     devolve_terminal();
     struct sigaction padrao {};
     padrao.sa_handler = SIG_DFL;
@@ -209,14 +212,51 @@ extern "C" void trata_parada(int sinal) {
     sigset_t mascara;
     sigemptyset(&mascara);
     sigaddset(&mascara, sinal);
-    sigprocmask(SIG_UNBLOCK, &mascara, nullptr);
+    sigset_t antes;
+    sigprocmask(SIG_UNBLOCK, &mascara, &antes);
     std::raise(sinal); // the program stops here until SIGCONT
-    sigprocmask(SIG_BLOCK, &mascara, nullptr);
+    sigprocmask(SIG_SETMASK, &antes, nullptr);
     sigaction(sinal, &acao_parada, nullptr);
     // Also when the stop did not happen (a process group without a shell to
     // continue it), the terminal gets back what the program had.
     retoma_terminal();
+}
+
+// A stop: Ctrl-Z during a screen write waits for the end of the line being
+// written (parada_pendente), so that the terminal's reset never lands inside
+// the text; any other stop (a read or a write tried in the background, which
+// cannot go on) is taken at once.
+extern "C" void trata_parada(int sinal) {
+    const int erro = errno;
+    if (sinal == SIGTSTP && escrevendo) {
+        parada_pendente = sinal;
+    } else {
+        para(sinal);
+    }
     errno = erro;
+}
+
+// Takes a stop that waited for a line end, outside any handler.
+void toma_parada_pendente() {
+    if (parada_pendente == 0) {
+        return;
+    }
+    sigset_t paradas;
+    sigemptyset(&paradas);
+    for (int sinal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        sigaddset(&paradas, sinal);
+    }
+    sigset_t antes;
+    sigprocmask(SIG_BLOCK, &paradas, &antes);
+    const int sinal = parada_pendente;
+    parada_pendente = 0;
+    const int escrevia = escrevendo;
+    escrevendo = 0; // what the continuation puts back goes out at once
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    para(sinal);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    escrevendo = escrevia;
+    sigprocmask(SIG_SETMASK, &antes, nullptr);
 }
 
 extern "C" void trata_continuacao(int) {
@@ -423,6 +463,11 @@ void terminal::fim_escrita() {
     std::atomic_signal_fence(std::memory_order_seq_cst);
     escrevendo = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (parada_pendente) {
+        const int erro = errno;
+        toma_parada_pendente();
+        errno = erro;
+    }
     if (retoma_pendente) {
         const int erro = errno;
         retoma_pendente = 0;
@@ -433,13 +478,37 @@ void terminal::fim_escrita() {
     }
 }
 
+namespace {
+
+// Where the line being written ends: at feito itself when a line has just
+// ended there, else after the next line break (or at the end of the text).
+unsigned long fim_da_linha(const char* texto, unsigned long feito, unsigned long tamanho) {
+    if (feito > 0 && texto[feito - 1] == '\n') {
+        return feito;
+    }
+    const void* fim = std::memchr(texto + feito, '\n', tamanho - feito);
+    return fim == nullptr ? tamanho
+                          : static_cast<unsigned long>(static_cast<const char*>(fim) - texto + 1);
+}
+
+} // namespace
+
 long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
     terminal::inicio_escrita();
     unsigned long feito = 0;
     unsigned long ate = tamanho;
     bool encurtado = false;
     while (feito < ate) {
-        const ssize_t escrito = write(STDOUT_FILENO, texto + feito, ate - feito);
+        unsigned long limite = ate;
+        if (parada_pendente) {
+            // A stop goes after the line being written, then the rest.
+            limite = fim_da_linha(texto, feito, ate);
+            if (limite == feito) {
+                toma_parada_pendente();
+                continue;
+            }
+        }
+        const ssize_t escrito = write(STDOUT_FILENO, texto + feito, limite - feito);
         if (escrito < 0) {
             if (errno == EINTR) {
                 continue;
@@ -453,14 +522,7 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
         if (sinal_recebido != 0 && !encurtado && feito < tamanho) {
             // Only the line being written is finished.
             encurtado = true;
-            if (feito > 0 && texto[feito - 1] == '\n') {
-                ate = feito;
-            } else {
-                const void* fim = std::memchr(texto + feito, '\n', tamanho - feito);
-                ate = fim == nullptr
-                          ? tamanho
-                          : static_cast<unsigned long>(static_cast<const char*>(fim) - texto + 1);
-            }
+            ate = fim_da_linha(texto, feito, tamanho);
         }
     }
     terminal::fim_escrita();

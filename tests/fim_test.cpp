@@ -163,6 +163,61 @@ TEST(Fim, AContinuationDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
     }
 }
 
+// The first child of a process: the program that a shell runs.
+pid_t filho(pid_t pai) {
+    const std::string pid = std::to_string(pai);
+    std::ifstream filhos("/proc/" + pid + "/task/" + pid + "/children");
+    pid_t primeiro = -1;
+    filhos >> primeiro;
+    return primeiro;
+}
+
+// Ctrl-Z while a long screen write is only partly done, under a shell with
+// job control: the terminal is given back after the line being written,
+// never inside it, and fg puts the colours and the hidden cursor back before
+// the rest of the trace.
+TEST(Fim, AStopDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
+    teste::DiretorioTemporario dir;
+    const teste::Opcoes opcoes{
+        {"PS1=$ ", "ENV=", "TERM=xterm", "INPUTRC=/dev/null"}, {}, false, "", -1};
+    teste::SessaoPty pty({"bash", "--norc", "--noprofile", "-i"}, dir.caminho(), opcoes);
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia(std::string(TRACEQUEUE) + "\n");
+    ASSERT_TRUE(inicia_trace(pty)) << pty.tela();
+    const pid_t programa = filho(pty.pid());
+    ASSERT_GT(programa, 0);
+    for (int vez = 0; vez < 3; ++vez) {
+        ASSERT_TRUE(espera_bloqueio(programa));
+        pty.envia("\x1a"); // Ctrl-Z
+        ASSERT_TRUE(pty.espera("Stopped") && pty.espera("$ "))
+            << pty.tela().substr(pty.tela().size() - 300);
+        pty.envia("fg\n");
+        ASSERT_TRUE(pty.espera("Cliente " + std::to_string(3000 * (vez + 1)) + " chega"));
+    }
+    kill(programa, SIGTERM);
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia("exit\n");
+    pty.termina();
+    // Without the terminal's own echo of Ctrl-Z, which comes where the key was typed.
+    std::string tela = pty.tela();
+    for (size_t i; (i = tela.find("^Z")) != std::string::npos;) {
+        tela.erase(i, 2);
+    }
+    const std::string devolvido = "\x1b[0m\x1b[?25h";
+    const std::string estado = "\x1b[97;41m\x1b[?25l";
+    EXPECT_GE(conta(tela, devolvido), 4u);
+    for (size_t i = tela.find(devolvido); i != std::string::npos; i = tela.find(devolvido, i + 1)) {
+        EXPECT_TRUE(i >= 2 && tela.compare(i - 2, 2, "\r\n") == 0)
+            << tela.substr(i < 80 ? 0 : i - 80, 120);
+        // Before any more of the trace, the program's own colours again.
+        const size_t seguinte = tela.find("Cliente", i);
+        if (seguinte != std::string::npos) {
+            EXPECT_NE(tela.substr(i, seguinte - i).find(estado), std::string::npos)
+                << tela.substr(i, 160);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
