@@ -563,7 +563,13 @@ void terminal::avisou() {}
 // file for every program on the machine) nor emptied, as with "w".
 std::FILE* terminal::abre_relatorio(const char* nome, bool& em_uso) {
     em_uso = false;
+    // A FIFO in the report's place holds the open until it has a reader: a
+    // wait like a read, which an end signal ends at once.
+    terminal::inicio_leitura();
     const int fd = open(nome, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int erro_da_abertura = errno;
+    terminal::fim_leitura();
+    errno = erro_da_abertura;
     if (fd < 0) {
         return nullptr;
     }

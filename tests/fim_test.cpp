@@ -163,61 +163,6 @@ TEST(Fim, AContinuationDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
     }
 }
 
-// The first child of a process: the program that a shell runs.
-pid_t filho(pid_t pai) {
-    const std::string pid = std::to_string(pai);
-    std::ifstream filhos("/proc/" + pid + "/task/" + pid + "/children");
-    pid_t primeiro = -1;
-    filhos >> primeiro;
-    return primeiro;
-}
-
-// Ctrl-Z while a long screen write is only partly done, under a shell with
-// job control: the terminal is given back after the line being written,
-// never inside it, and fg puts the colours and the hidden cursor back before
-// the rest of the trace.
-TEST(Fim, AStopDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
-    teste::DiretorioTemporario dir;
-    const teste::Opcoes opcoes{
-        {"PS1=$ ", "ENV=", "TERM=xterm", "INPUTRC=/dev/null"}, {}, false, "", -1};
-    teste::SessaoPty pty({"bash", "--norc", "--noprofile", "-i"}, dir.caminho(), opcoes);
-    ASSERT_TRUE(pty.espera("$ "));
-    pty.envia(std::string(TRACEQUEUE) + "\n");
-    ASSERT_TRUE(inicia_trace(pty)) << pty.tela();
-    const pid_t programa = filho(pty.pid());
-    ASSERT_GT(programa, 0);
-    for (int vez = 0; vez < 3; ++vez) {
-        ASSERT_TRUE(espera_bloqueio(programa));
-        pty.envia("\x1a"); // Ctrl-Z
-        ASSERT_TRUE(pty.espera("Stopped") && pty.espera("$ "))
-            << pty.tela().substr(pty.tela().size() - 300);
-        pty.envia("fg\n");
-        ASSERT_TRUE(pty.espera("Cliente " + std::to_string(3000 * (vez + 1)) + " chega"));
-    }
-    kill(programa, SIGTERM);
-    ASSERT_TRUE(pty.espera("$ "));
-    pty.envia("exit\n");
-    pty.termina();
-    // Without the terminal's own echo of Ctrl-Z, which comes where the key was typed.
-    std::string tela = pty.tela();
-    for (size_t i; (i = tela.find("^Z")) != std::string::npos;) {
-        tela.erase(i, 2);
-    }
-    const std::string devolvido = "\x1b[0m\x1b[?25h";
-    const std::string estado = "\x1b[97;41m\x1b[?25l";
-    EXPECT_GE(conta(tela, devolvido), 4u);
-    for (size_t i = tela.find(devolvido); i != std::string::npos; i = tela.find(devolvido, i + 1)) {
-        EXPECT_TRUE(i >= 2 && tela.compare(i - 2, 2, "\r\n") == 0)
-            << tela.substr(i < 80 ? 0 : i - 80, 120);
-        // Before any more of the trace, the program's own colours again.
-        const size_t seguinte = tela.find("Cliente", i);
-        if (seguinte != std::string::npos) {
-            EXPECT_NE(tela.substr(i, seguinte - i).find(estado), std::string::npos)
-                << tela.substr(i, 160);
-        }
-    }
-}
-
 } // namespace
 
 namespace {
@@ -285,11 +230,15 @@ TEST(Fim, ContinuedInTheBackgroundTheProgramStopsForInputNotToChangeTheTerminal)
     const pid_t programa = filho_de(pty.pid());
     ASSERT_GT(programa, 0);
     pty.envia("bg\n");
+    const size_t no_bg = pty.tela().size();
     ASSERT_TRUE(pty.espera("Cliente 32767 ocupara", 30000));
     ASSERT_TRUE(parado(programa));
     pty.envia("\n"); // the shell tells of the stop before its next prompt
     ASSERT_TRUE(pty.espera("Stopped")) << pty.tela();
     EXPECT_TRUE(pty.espera("(tty input)", 1000)) << pty.tela().substr(pty.tela().size() - 200);
+    // In the background the screen is not the program's: no cursor hidden
+    // again before fg.
+    EXPECT_EQ(pty.tela().find("\x1b[?25l", no_bg), std::string::npos);
     pty.envia("fg\n");
     ASSERT_TRUE(pty.espera_tecla());
     pty.envia(" ");
@@ -299,6 +248,66 @@ TEST(Fim, ContinuedInTheBackgroundTheProgramStopsForInputNotToChangeTheTerminal)
     ASSERT_TRUE(pty.espera("$ "));
     pty.envia("exit\n");
     pty.termina();
+}
+
+// Ctrl-Z while a long screen write is only partly done, under a shell with
+// job control: the terminal is given back after the line being written,
+// never inside it, and fg puts the colours and the hidden cursor back before
+// the rest of the trace.
+TEST(Fim, AStopDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
+    teste::DiretorioTemporario dir;
+    const teste::Opcoes opcoes{
+        {"PS1=$ ", "ENV=", "TERM=xterm", "INPUTRC=/dev/null"}, {}, false, "", -1};
+    teste::SessaoPty pty({"bash", "--norc", "--noprofile", "-i"}, dir.caminho(), opcoes);
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia(std::string(TRACEQUEUE) + "\n");
+    ASSERT_TRUE(inicia_trace(pty)) << pty.tela();
+    const pid_t programa = filho_de(pty.pid());
+    ASSERT_GT(programa, 0);
+    for (int vez = 0; vez < 3; ++vez) {
+        ASSERT_TRUE(espera_bloqueio(programa));
+        pty.envia("\x1a"); // Ctrl-Z
+        ASSERT_TRUE(pty.espera("Stopped") && pty.espera("$ "))
+            << pty.tela().substr(pty.tela().size() - 300);
+        pty.envia("fg\n");
+        ASSERT_TRUE(pty.espera("Cliente " + std::to_string(3000 * (vez + 1)) + " chega"));
+    }
+    kill(programa, SIGTERM);
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia("exit\n");
+    pty.termina();
+    // Without the terminal's own echo of Ctrl-Z, which comes where the key was typed.
+    std::string tela = pty.tela();
+    for (size_t i; (i = tela.find("^Z")) != std::string::npos;) {
+        tela.erase(i, 2);
+    }
+    const std::string devolvido = "\x1b[0m\x1b[?25h";
+    const std::string estado = "\x1b[97;41m\x1b[?25l";
+    EXPECT_GE(conta(tela, devolvido), 4u);
+    for (size_t i = tela.find(devolvido); i != std::string::npos; i = tela.find(devolvido, i + 1)) {
+        EXPECT_TRUE(i >= 2 && tela.compare(i - 2, 2, "\r\n") == 0)
+            << tela.substr(i < 80 ? 0 : i - 80, 120);
+        // Before any more of the trace, the program's own colours again.
+        const size_t seguinte = tela.find("Cliente", i);
+        if (seguinte != std::string::npos) {
+            EXPECT_NE(tela.substr(i, seguinte - i).find(estado), std::string::npos)
+                << tela.substr(i, 160);
+        }
+    }
+}
+
+// A report that is a FIFO with no reader yet: the open waits for one, and an
+// end signal during that wait ends the program at once, as during a read.
+TEST(Fim, AnEndSignalWhileTheReportWaitsForAReaderEndsAtOnce) {
+    for (const auto& p : programas) {
+        teste::DiretorioTemporario dir;
+        ASSERT_EQ(mkfifo(dir.arquivo(p.relatorio).c_str(), 0644), 0);
+        teste::SessaoPty pty(p.caminho, dir.caminho());
+        ASSERT_TRUE(pty.espera_chamada({SYS_openat})) << p.nome;
+        pty.sinal(SIGTERM);
+        EXPECT_EQ(pty.termina(5000), -1) << p.nome;
+        EXPECT_EQ(pty.sinal_final(), SIGTERM) << p.nome;
+    }
 }
 
 } // namespace
