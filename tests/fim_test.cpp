@@ -163,6 +163,46 @@ TEST(Fim, AContinuationDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
     }
 }
 
+// finqueue with its screen output held (Ctrl-S) while it writes the prompt
+// after the first entry: it waits inside the write.
+bool bloqueia_apos_a_primeira_entrada(teste::SessaoPty& pty) {
+    if (!pty.espera("Sistema de Fila: ")) {
+        return false;
+    }
+    pty.envia("\x13"); // Ctrl-S
+    pty.envia("1\n");
+    return espera_bloqueio(pty.pid());
+}
+
+// An end signal that comes while a write waits is taken when the program
+// next waits for input, at the start of that read.
+TEST(Fim, AnEndSignalDuringAHeldWriteIsTakenAtTheNextRead) {
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(FINQUEUE, dir.caminho());
+    ASSERT_TRUE(bloqueia_apos_a_primeira_entrada(pty)) << pty.tela();
+    pty.sinal(SIGTERM);
+    pty.envia("\x11"); // Ctrl-Q: the write goes on, then the program reads
+    EXPECT_EQ(pty.termina(5000), -1);
+    EXPECT_EQ(pty.sinal_final(), SIGTERM);
+    EXPECT_NE(pty.tela().find("Taxa Media de Servico por Servidor: "), std::string::npos);
+}
+
+// A continuation while a write waits does not fail the write.
+TEST(Fim, AContinuationDuringAHeldWriteLetsTheWriteGoOn) {
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(FINQUEUE, dir.caminho());
+    ASSERT_TRUE(bloqueia_apos_a_primeira_entrada(pty)) << pty.tela();
+    pty.sinal(SIGCONT);
+    pty.envia("\x11");
+    ASSERT_TRUE(teste::conversa(pty, {{"Servidor: ", "2\n"}, {"Sistema: ", "3\n"}})) << pty.tela();
+    ASSERT_TRUE(pty.espera("(N)ao"));
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia("n");
+    EXPECT_EQ(pty.termina(), 0) << pty.tela();
+    EXPECT_NE(dir.le("fila1.out").find("Tempo Medio que o Cliente Espera na Fila: 0.285714"),
+              std::string::npos);
+}
+
 } // namespace
 
 namespace {
