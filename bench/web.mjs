@@ -3,7 +3,7 @@
 //   node bench/web.mjs --site build-web/site --nativo build [--vezes 10]
 //
 // - the bytes each program's page loads (its page, its program with the
-//   WebAssembly inside, the page's script and styles, xterm.js), as they
+//   WebAssembly inside, the page's scripts and styles, xterm.js), as they
 //   are and compressed with gzip -9, as a server that compresses sends them;
 // - the time from the start of the page's load to its first prompt on the
 //   screen (parsed by the terminal, and drawn), served on 127.0.0.1, median
@@ -52,7 +52,7 @@ const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
 // --- Sizes ------------------------------------------------------------------
 
 console.log('bytes a program\'s page loads (as they are / gzip -9):');
-const comuns = ['filas.js', 'filas.css', 'xterm/xterm.js', 'xterm/xterm.css'];
+const comuns = ['linha.js', 'entrada.js', 'filas.js', 'filas.css', 'xterm/xterm.js', 'xterm/xterm.css'];
 const tamanho = (arquivo) => fs.statSync(path.join(site, arquivo)).size;
 const comprimido = (arquivo) =>
   zlib.gzipSync(fs.readFileSync(path.join(site, arquivo)), { level: 9 }).length;
