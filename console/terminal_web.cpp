@@ -1,15 +1,18 @@
 // The terminal backend of the web page (WebAssembly in a browser). The page
 // (web/filas.js) is the terminal: an xterm.js screen that interprets the same
-// ECMA-48 control sequences as a POSIX terminal, and a line discipline of its
-// own. Standard input, output and error are the page's terminal device
-// (web/pre.js); a key wait reads from it through web/terminal.js.
+// ECMA-48 control sequences as a POSIX terminal, a line editor of its own
+// (web/linha.js) and the input queue that the program reads (web/entrada.js).
+// Standard input, output and error are the page's terminal device
+// (web/pre.js); a key wait reads from the queue through web/terminal.js.
 //
-// The page's line discipline is a terminal's canonical mode: the typed text
-// is echoed, Backspace erases one character (all bytes of a UTF-8 one) and
+// The page's line editor is a terminal's canonical mode: the typed text is
+// echoed, Backspace erases one character (all bytes of a UTF-8 one) and
 // Enter hands the line over. During a key wait it gives the bytes one at a
 // time, without echo, as the raw mode of a POSIX terminal does; a key that
 // sends several bytes (an arrow, a function key, Alt+key, a multi-byte
 // character) arrives as one input event, whose bytes are read whole here.
+// Whatever else that event held stays in the queue: console's pergunta drops
+// it with descarta_entrada after its key, as a terminal's flush does.
 //
 // There are no signals: Ctrl-C and Ctrl-\ are taken by the page, which ends
 // the program while it waits for input (everything written has gone out then)
@@ -33,7 +36,8 @@ void filas_modo_tecla(int tecla);
 int filas_tecla();
 // The next byte of the same input event as the byte before, or -1.
 int filas_resto_da_tecla();
-// Drops the input typed and not yet read, the line being edited too.
+// Drops the input typed and not yet read, the rest of the last key's input
+// event and the line being edited too.
 void filas_descarta();
 }
 

@@ -1,7 +1,8 @@
 // Linked into each program with --pre-js: the program's standard input,
-// output and error are the page's terminal (Module.terminal, from
-// web/filas.js), its report stays in the program's own file system for the
-// page to download, and the end of main ends the program as exit() does.
+// output and error are the page's terminal (Module.terminal, the device that
+// web/filas.js makes of its line editor and input queue), its report stays
+// in the program's own file system for the page to download, and the end of
+// main ends the program as exit() does.
 
 // The page's terminal takes the place of /dev/tty and /dev/tty1, which the
 // runtime opens as descriptors 0, 1 and 2.
@@ -16,7 +17,10 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
         return 0;
       }
       // The read of descriptor 0 (fd_read, in ASYNCIFY_IMPORTS) waits for a
-      // line typed at the page. handleSleep is entered on every call: while
+      // line typed at the page, and gets at most that line (web/entrada.js),
+      // so the C library's buffer holds nothing past it: a key wait, which
+      // reads the page's queue itself, and a discard find the rest there.
+      // handleSleep is entered on every call: while
       // the program is being resumed it ends the resumption, and only then
       // is the line there to copy. The programs read standard input a byte
       // at a time through the C library's buffer, whose readv asks for

@@ -1,7 +1,9 @@
 // The key wait of the web backend (console/terminal_web.cpp), linked into
 // each program with --js-library. The page's terminal (Module.terminal, from
-// web/filas.js) holds the typed input; a wait for a key suspends the program
-// (Asyncify) until the page has one, and resumes it with that byte.
+// web/filas.js) holds the typed input in its queue (web/entrada.js); a wait
+// for a key suspends the program (Asyncify) until the queue has one, and
+// resumes it with that byte. The key mode is the line editor's
+// (web/linha.js).
 mergeInto(LibraryManager.library, {
   filas_modo_tecla: function (tecla) {
     Module['terminal'].modoTecla(tecla !== 0);
