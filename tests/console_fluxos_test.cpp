@@ -1,11 +1,14 @@
 // The screen and report streams hold 64 KiB before they write: nothing goes
 // out per line or per kilobyte, only at the flush before a read.
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +114,82 @@ TEST(ConsoleStreams, AScreenWriteThatFailedOnceIsAFailureEvenIfTheNextSucceeds) 
     waitpid(pid, &estado, 0);
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 1);
+}
+
+} // namespace
+
+namespace {
+
+bool espera_escrita(pid_t pid) {
+    for (int i = 0; i < 20000; ++i) {
+        std::ifstream chamada("/proc/" + std::to_string(pid) + "/syscall");
+        long numero = -1;
+        if (chamada >> numero && numero == SYS_write) {
+            return true;
+        }
+        usleep(500);
+    }
+    return false;
+}
+
+// A long text of 64-byte lines to a screen pipe that holds exactly 4096
+// bytes, with no reader: the write waits with 64 whole lines written, and an
+// end signal then cuts it there, at the line end it stands on. The screen
+// gets those 4096 bytes, the report the same.
+TEST(ConsoleStreams, AnEndSignalCutsALongWriteAtTheLineEndItStandsOn) {
+    teste::DiretorioTemporario dir;
+    int canal[2];
+    ASSERT_EQ(pipe(canal), 0);
+    ASSERT_EQ(fcntl(canal[1], F_SETPIPE_SZ, 4096), 4096);
+    std::string linhas;
+    for (int i = 0; i < 1000; ++i) {
+        linhas += std::string(63, static_cast<char>('a' + i % 26)) + "\n";
+    }
+    const std::string caminho = dir.caminho();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(canal[0]);
+        dup2(canal[1], STDOUT_FILENO);
+        if (chdir(caminho.c_str()) != 0) {
+            _exit(10);
+        }
+        std::FILE* relatorio = console::cria_relatorio("prova", "prova.out");
+        if (relatorio == nullptr) {
+            _exit(11);
+        }
+        console::tela_e_relatorio(relatorio, linhas);
+        _exit(12); // not reached: the signal ends it after the cut
+    }
+    close(canal[1]);
+    ASSERT_TRUE(espera_escrita(pid));
+    kill(pid, SIGTERM);
+    // The program ends with nothing more to write; only then is the pipe
+    // read (a program that wanted to write more waits, and is read after 10 s).
+    int estado = 0;
+    bool terminou = false;
+    for (int i = 0; i < 20000 && !terminou; ++i) {
+        terminou = waitpid(pid, &estado, WNOHANG) == pid;
+        if (!terminou) {
+            usleep(500);
+        }
+    }
+    std::string tela;
+    char bloco[8192];
+    for (ssize_t lido; (lido = read(canal[0], bloco, sizeof bloco)) > 0;) {
+        tela.append(bloco, static_cast<size_t>(lido));
+    }
+    close(canal[0]);
+    if (!terminou) {
+        waitpid(pid, &estado, 0);
+    }
+    EXPECT_TRUE(terminou) << "it waited to write more";
+    ASSERT_TRUE(WIFSIGNALED(estado)) << estado;
+    EXPECT_EQ(WTERMSIG(estado), SIGTERM);
+    EXPECT_EQ(tela.size(), 4096u);
+    EXPECT_TRUE(tela == linhas.substr(0, tela.size()));
+    EXPECT_EQ(dir.le("prova.out").size(), tela.size());
+    EXPECT_TRUE(dir.le("prova.out") == tela);
 }
 
 } // namespace
