@@ -52,14 +52,18 @@
   // - Every key wait in a question is followed by a discard (console's
   //   pergunta), which drops the rest of the key's input event and anything
   //   typed after it, so a question's answer never reaches the entry after
-  //   it. A key wait outside a question (tracequeue's) leaves the rest of
-  //   its event for the next read, as a terminal would.
+  //   it. A key wait that is not pergunta's (tracequeue's two getch, its
+  //   continue question among them) leaves the rest of its event for the
+  //   next read, as a terminal would.
   // - A wait is served after a whole input event is in the queue (the page
   //   calls atende then), or at once when it begins: the program, resumed,
   //   may change the editor's mode, which must not happen in the middle of
   //   an event.
   //
-  // The first two are checked here, as entries come in.
+  // The first is checked as the entries come in; the second holds by their
+  // kinds, since only poeTecla makes an entry that a line wait does not take
+  // as whole (and the line editor hands over the line being edited, when the
+  // key mode begins, through it).
 
   FilaDeEntrada.prototype.poeLinha = function (bytes) {
     var lf = bytes.indexOf(0x0a);

@@ -20,7 +20,8 @@
 // Typed input goes one way: the terminal's onData, digita, the editor of the
 // start, the entries of its queue, the queue's atende, the program resumed.
 // Anything else that types (an entry bar, say) calls digita as the terminal
-// does; what reads the report goes through relatorio.
+// does; what reads the report goes through relatorio; what shows the page's
+// state (a panel) reads window.filas, as the tests do.
 //
 // Ctrl-C and Ctrl-\ end the program, as the end signals do in a terminal:
 // the screen gets back its colours and a visible cursor, the report keeps
