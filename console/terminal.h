@@ -1,7 +1,10 @@
-// The seam inside the console layer. What every platform shares (the number
-// reader, the report and its failures, the continue question, the screen
-// buffer) lives in comum.cpp, the colours set for the next clear (textcolor,
-// textbackground) in cores.cpp, the keys of a terminal's bytes in tecla.cpp.
+// The seam inside the console layer. What every platform shares has a file
+// for each concern: the screen and report streams, their failures and the
+// ends they cause (fluxos.cpp), the screen-and-report write path
+// (escrita.cpp), standard input decoded (entrada.cpp), the number lexer and
+// its conversions (numero.h, numero.cpp), the number prompt and the key waits
+// (leitura.cpp), the command line (argumentos.cpp), the colours set for the
+// next clear (cores.cpp), the keys of a terminal's bytes (tecla.cpp).
 // Each platform has a terminal backend, chosen by the build:
 // terminal_posix.cpp for POSIX terminals, terminal_windows.cpp for the Win32
 // console, terminal_pipe.cpp where there is no terminal (WebAssembly under

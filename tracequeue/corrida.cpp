@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "console/bloco.h"
 #include "console/console.h"
 #include "exato/duplo.h"
 #include "exato/estendido.h"
@@ -21,65 +22,21 @@ namespace {
 // on every processor.
 using real = exato::Estendido;
 
-// The trace is formatted, as printf would with "%d" and "%.3lf", into a block
-// that goes, whenever it is nearly full and at the end of the run, to the
-// screen and then to the report. A short line is written straight into the
-// block once the room for it is there; the pieces of a longer one go through
-// poe, which never writes past the block's end, whatever the piece's length.
-constexpr size_t tamanho_bloco = 1 << 16;
+// The trace is formatted, as printf would with "%d" and "%.3lf", straight
+// into the console's block of lines (console/bloco.h). A short line is
+// written into the block's room for one; the pieces of a longer one go
+// through poe.
+using console::Bloco;
 
-// Room for one customer's lines (the longest service time takes some 320
+// Room for one customer's lines (the longest service time takes some 340
 // characters): a block that has less goes out before the next customer, so
 // a block always ends at a line end.
 constexpr size_t reserva_cliente = 2048;
 
-struct Bloco {
-    std::FILE* out = nullptr;
-    size_t usado = 0;
-    char dados[tamanho_bloco];
-};
-
-void escreve(std::FILE* out, std::string_view texto) {
-    console::tela_e_relatorio(out, texto);
-}
-
-void esvazia(Bloco& bloco) {
-    if (bloco.usado > 0) {
-        escreve(bloco.out, std::string_view(bloco.dados, bloco.usado));
-        bloco.usado = 0;
-    }
-}
-
-void poe(Bloco& bloco, std::string_view texto) {
-    if (texto.size() > tamanho_bloco - bloco.usado) {
-        esvazia(bloco);
-        if (texto.size() > tamanho_bloco) {
-            escreve(bloco.out, texto); // larger than the whole block
-            return;
-        }
-    }
-    std::copy(texto.begin(), texto.end(), bloco.dados + bloco.usado);
-    bloco.usado += texto.size();
-}
-
 // Times below 2^32 (all but those of absurdly small rates) take the quick
-// way, and a line with such a time is always shorter than linha_curta.
+// way, and a line with such a time is always shorter than a short line.
 bool tempo_curto(double tempo) {
     return tempo >= 0 && tempo < 0x1p32 && !std::signbit(tempo);
-}
-
-constexpr size_t linha_curta = 128;
-
-// The room for one short line in the block, written out first if it lacks it.
-char* reserva(Bloco& bloco) {
-    if (tamanho_bloco - bloco.usado < linha_curta) {
-        esvazia(bloco);
-    }
-    return bloco.dados + bloco.usado;
-}
-
-void fecha(Bloco& bloco, char* fim) {
-    bloco.usado = static_cast<size_t>(fim - bloco.dados);
 }
 
 char* copia(char* destino, std::string_view texto) {
@@ -123,10 +80,10 @@ char* copia(char* destino, const Numero& numero) {
 // constants they are.
 [[gnu::always_inline]] inline void linha_cliente(Bloco& bloco, std::string_view antes,
                                                  const Numero& numero, std::string_view depois) {
-    char* fim = reserva(bloco);
+    char* fim = bloco.linha();
     fim = copia(fim, antes);
     fim = copia(fim, numero);
-    fecha(bloco, copia(fim, depois));
+    bloco.fecha(copia(fim, depois));
 }
 
 // Inlined into the run, as it was when it had only the one caller.
@@ -136,21 +93,21 @@ char* copia(char* destino, const Numero& numero) {
     constexpr std::string_view meio = " ocupara o servidor por ";
     constexpr std::string_view depois = " tempo\n";
     if (tempo_curto(tempo_execucao)) {
-        char* fim = reserva(bloco);
+        char* fim = bloco.linha();
         fim = copia(fim, antes);
         fim = copia(fim, i);
         fim = copia(fim, meio);
         fim = formata_tempo(fim, tempo_execucao);
-        fecha(bloco, copia(fim, depois));
+        bloco.fecha(copia(fim, depois));
         return;
     }
     char texto[400];
     const char* fim = formata_tempo(texto, tempo_execucao);
-    poe(bloco, antes);
-    poe(bloco, i.texto());
-    poe(bloco, meio);
-    poe(bloco, std::string_view(texto, static_cast<size_t>(fim - texto)));
-    poe(bloco, depois);
+    bloco.poe(antes);
+    bloco.poe(i.texto());
+    bloco.poe(meio);
+    bloco.poe(std::string_view(texto, static_cast<size_t>(fim - texto)));
+    bloco.poe(depois);
 }
 
 } // namespace
@@ -282,11 +239,11 @@ void linha_servico(Bloco& bloco, const Numero& i, real tempo_execucao) {
         linha_servico(bloco, i, static_cast<double>(tempo_execucao));
         return;
     }
-    poe(bloco, "Cliente ");
-    poe(bloco, i.texto());
-    poe(bloco, " ocupara o servidor por ");
-    poe(bloco, exato::decimal_fixo(tempo_execucao, 3));
-    poe(bloco, " tempo\n");
+    bloco.poe("Cliente ");
+    bloco.poe(i.texto());
+    bloco.poe(" ocupara o servidor por ");
+    bloco.poe(exato::decimal_fixo(tempo_execucao, 3));
+    bloco.poe(" tempo\n");
 }
 
 template <class Tempo>
@@ -298,14 +255,8 @@ void corre(Bloco& bloco, short numero_clientes, double parametro_exp_chegada,
     Numero seguinte; // i + 1
     avanca(seguinte);
     for (int i = 1; i <= numero_clientes; ++i, atual = seguinte, avanca(seguinte)) {
-        if (console::fim_pedido()) {
-            // An end signal: the lines traced so far, then the end.
-            esvazia(bloco);
-            console::ponto_seguro();
-        }
-        if (tamanho_bloco - bloco.usado < reserva_cliente) {
-            esvazia(bloco);
-        }
+        bloco.ponto_seguro(); // an end signal: the lines traced so far, then the end
+        bloco.reserva(reserva_cliente);
         Tempo tempo_chegada = sorteia(parametro_exp_chegada, static_cast<Tempo*>(nullptr));
         linha_cliente(bloco, "Cliente ", atual, " chega ao sistema\n");
         guarda(tempo_chegada, real{tempo_chegada} - wt);
@@ -352,8 +303,7 @@ Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& id
 void corrida(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
              std::FILE* out, double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
              float& tempo_resposta, Somas& somas) {
-    Bloco bloco;
-    bloco.out = out;
+    Bloco bloco(out);
     Totais totais{{twt}, {tidt}, {tempo_atendimento}, {tempo_resposta}};
     if (parametro_exp_chegada >= menor_taxa_dupla && parametro_exp_duracao >= menor_taxa_dupla) {
         corre<double>(bloco, numero_clientes, parametro_exp_chegada, parametro_exp_duracao, totais,
@@ -362,7 +312,7 @@ void corrida(short numero_clientes, double parametro_exp_chegada, double paramet
         corre<real>(bloco, numero_clientes, parametro_exp_chegada, parametro_exp_duracao, totais,
                     tamanho);
     }
-    esvazia(bloco);
+    bloco.esvazia();
     twt = totais.twt.v;
     tidt = totais.tidt.v;
     tempo_atendimento = totais.tempo_atendimento.v;
