@@ -32,45 +32,72 @@ constexpr char oculta_cursor[] = "\x1b[?25l";
 // Milliseconds to wait for the rest of a key that sends several bytes.
 constexpr int espera_sequencia_ms = 50;
 
-// --- State of the terminal, read by the signal handlers -------------------
+// --- State of the terminal --------------------------------------------------
+//
+// Three kinds of handler run beside the program: trata_fim (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT), trata_parada (SIGTSTP, SIGTTIN, SIGTTOU) and
+// trata_continuacao (SIGCONT). What they read or write is in `visto`; what
+// only the program itself uses is below it. A value that a handler reads
+// together with another is published behind std::atomic_signal_fence.
+//
+// flag              written by               read by                 meaning
+// tela_tty          prepara                  handlers                the screen is a terminal
+// entrada_terminal  prepara                  handlers                keys come from a terminal
+// modo_original,    captura_modo             handlers                the terminal's own mode
+//   modo_tecla                                                       and the key mode
+// modo_conhecido    captura_modo             handlers                both modes have been read
+// tela_alterada     escreve_controle         handlers                a control sequence went out
+// quer_tecla        the key wait             aplica_modo             a key wait is in progress
+// modo_alterado     aplica_modo, the key     handlers, the key       the terminal is in the key
+//                   wait, devolve_terminal   wait                    mode
+// tela_usada        usa_tela                 termina_terminal        the screen has been written
+// terminado         termina_terminal         termina_terminal        given back at the end
+// sinal_recebido    trata_fim                safe points, reads      an end signal waits
+// lendo             inicio/fim_leitura       trata_fim               a read waits: an end signal
+//                                                                    ends the program at once
+// escrevendo        inicio/fim_escrita       trata_parada,           a screen write is going on
+//                                            retoma_terminal
+// retoma_pendente   retoma_terminal          fim_escrita             the screen's state waits for
+//                                                                    the end of the write
+// parada_pendente   trata_parada (Ctrl-Z)    escreve_tela,           a stop waits for a line end
+//                                            fim_escrita             or the end of the write
+// estado_tela,      atualiza_estado          reescreve_estado        what a continuation writes
+//   tamanho_estado,                                                  (colours, hidden cursor), in
+//   estado_atual                                                     two buffers: a handler never
+//                                                                    reads the one being rewritten
+struct Visto {
+    bool tela_tty = false;
+    bool entrada_terminal = false;
+    termios modo_original{};
+    termios modo_tecla{};
+    // The terminal's own mode is read in the foreground only: a program
+    // started in the background would read the mode of whatever owns the
+    // terminal then (a shell's line editor keeps it raw while it waits for a
+    // command).
+    volatile std::sig_atomic_t modo_conhecido = 0;
+    volatile std::sig_atomic_t tela_alterada = 0;
+    volatile std::sig_atomic_t quer_tecla = 0;
+    volatile std::sig_atomic_t modo_alterado = 0;
+    volatile std::sig_atomic_t tela_usada = 0;
+    volatile std::sig_atomic_t terminado = 0;
+    volatile std::sig_atomic_t sinal_recebido = 0;
+    volatile std::sig_atomic_t lendo = 0;
+    volatile std::sig_atomic_t escrevendo = 0;
+    volatile std::sig_atomic_t retoma_pendente = 0;
+    volatile std::sig_atomic_t parada_pendente = 0;
+    char estado_tela[2][48] = {};
+    volatile std::sig_atomic_t tamanho_estado[2] = {0, 0};
+    volatile std::sig_atomic_t estado_atual = 0;
+};
+Visto visto;
 
+// The program's own: never read by a handler.
 bool preparado = false;
 bool saida_terminal = false; // control sequences go to the screen
-bool tela_tty = false;       // the screen is a terminal (a fresh line at the end)
-bool entrada_terminal = false;
-termios modo_original{};
-termios modo_tecla{};
-// The terminal's own mode is read in the foreground only: a program started in
-// the background would read the mode of whatever owns the terminal then (a
-// shell's line editor keeps it raw while it waits for a command).
-volatile std::sig_atomic_t modo_conhecido = 0;
-volatile std::sig_atomic_t tela_alterada = 0; // a control sequence has been written
-volatile std::sig_atomic_t quer_tecla = 0;    // a key wait is in progress
-volatile std::sig_atomic_t modo_alterado = 0; // the terminal is in the key mode
 bool cursor_oculto = false;
 int codigo_frente = 39; // the colours of the last clrscr
 int codigo_fundo = 49;
 bool houve_clrscr = false;
-volatile std::sig_atomic_t tela_usada = 0; // the program has written its screen
-volatile std::sig_atomic_t terminado = 0;  // the terminal has been given back at the end
-
-// An end signal waits for a safe point, unless the program waits for input.
-volatile std::sig_atomic_t sinal_recebido = 0;
-volatile std::sig_atomic_t lendo = 0;
-// A write to the screen is in progress; what a continuation puts back on the
-// screen waits for its end.
-volatile std::sig_atomic_t escrevendo = 0;
-volatile std::sig_atomic_t retoma_pendente = 0;
-// A stop typed (Ctrl-Z) during a screen write: taken at the end of the line
-// being written, or at the end of the write.
-volatile std::sig_atomic_t parada_pendente = 0;
-
-// What to write to put the screen back after a stop: the colours of the last
-// clrscr and the hidden cursor. Two buffers, so that a handler never reads
-// one that is being rewritten.
-char estado_tela[2][48];
-volatile std::sig_atomic_t tamanho_estado[2] = {0, 0};
-volatile std::sig_atomic_t estado_atual = 0;
 
 void escreve_tudo(const char* texto, size_t tamanho) {
     while (tamanho > 0) {
@@ -93,17 +120,17 @@ bool em_primeiro_plano(int fd) {
 // Reads the terminal's own mode, once, when the program is in the
 // foreground. Async-signal-safe.
 void captura_modo() {
-    if (modo_conhecido || !em_primeiro_plano(STDIN_FILENO)) {
+    if (visto.modo_conhecido || !em_primeiro_plano(STDIN_FILENO)) {
         return;
     }
-    if (tcgetattr(STDIN_FILENO, &modo_original) == 0) {
-        modo_tecla = modo_original;
-        modo_tecla.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        modo_tecla.c_cc[VMIN] = 1;
-        modo_tecla.c_cc[VTIME] = 0;
+    if (tcgetattr(STDIN_FILENO, &visto.modo_original) == 0) {
+        visto.modo_tecla = visto.modo_original;
+        visto.modo_tecla.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        visto.modo_tecla.c_cc[VMIN] = 1;
+        visto.modo_tecla.c_cc[VTIME] = 0;
         // The two modes are complete before a handler can see the flag.
         std::atomic_signal_fence(std::memory_order_release);
-        modo_conhecido = 1;
+        visto.modo_conhecido = 1;
     }
 }
 
@@ -115,20 +142,21 @@ void aplica_modo() {
         return;
     }
     captura_modo();
-    if (modo_conhecido) {
+    if (visto.modo_conhecido) {
         std::atomic_signal_fence(std::memory_order_acquire);
-        modo_alterado = quer_tecla;
-        tcsetattr(STDIN_FILENO, TCSANOW, quer_tecla ? &modo_tecla : &modo_original);
+        visto.modo_alterado = visto.quer_tecla;
+        tcsetattr(STDIN_FILENO, TCSANOW,
+                  visto.quer_tecla ? &visto.modo_tecla : &visto.modo_original);
     }
 }
 
 // Gives the terminal back its mode, colours and cursor. Async-signal-safe.
 void devolve_terminal() {
-    if (modo_alterado) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &modo_original);
-        modo_alterado = 0;
+    if (visto.modo_alterado) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &visto.modo_original);
+        visto.modo_alterado = 0;
     }
-    if (tela_alterada) {
+    if (visto.tela_alterada) {
         escreve_tudo(restaura_tela, sizeof restaura_tela - 1);
     }
 }
@@ -136,10 +164,10 @@ void devolve_terminal() {
 // The colours of the last clrscr and the hidden cursor, on the screen again.
 // Async-signal-safe.
 void reescreve_estado() {
-    if (tela_alterada) {
-        const int i = estado_atual;
+    if (visto.tela_alterada) {
+        const int i = visto.estado_atual;
         std::atomic_signal_fence(std::memory_order_acquire);
-        escreve_tudo(estado_tela[i], static_cast<size_t>(tamanho_estado[i]));
+        escreve_tudo(visto.estado_tela[i], static_cast<size_t>(visto.tamanho_estado[i]));
     }
 }
 
@@ -147,18 +175,18 @@ void reescreve_estado() {
 // foreground again; the screen's part waits for the end of a screen write in
 // progress. Async-signal-safe.
 void retoma_terminal() {
-    const int fd = entrada_terminal ? STDIN_FILENO : STDOUT_FILENO;
-    if (!entrada_terminal && !tela_tty) {
+    const int fd = visto.entrada_terminal ? STDIN_FILENO : STDOUT_FILENO;
+    if (!visto.entrada_terminal && !visto.tela_tty) {
         return;
     }
     if (!em_primeiro_plano(fd)) {
         return; // in the background: the terminal is not ours now
     }
-    if (entrada_terminal) {
+    if (visto.entrada_terminal) {
         aplica_modo();
     }
-    if (escrevendo) {
-        retoma_pendente = 1;
+    if (visto.escrevendo) {
+        visto.retoma_pendente = 1;
         return;
     }
     reescreve_estado();
@@ -167,12 +195,12 @@ void retoma_terminal() {
 // The end of the program on a terminal: restored, then a fresh line, so the
 // shell's prompt starts at the left margin. Async-signal-safe.
 void termina_terminal(bool inicio_de_linha = false) {
-    if (terminado) {
+    if (visto.terminado) {
         return;
     }
-    terminado = 1;
+    visto.terminado = 1;
     devolve_terminal();
-    if (tela_tty && tela_usada && !inicio_de_linha) {
+    if (visto.tela_tty && visto.tela_usada && !inicio_de_linha) {
         escreve_tudo("\n", 1);
     }
 }
@@ -189,8 +217,8 @@ void restaura_no_fim() {
 // ends at once; so does a second end signal that comes before the first
 // has been taken.
 extern "C" void trata_fim(int sinal) {
-    if (!lendo && sinal_recebido == 0) {
-        sinal_recebido = sinal;
+    if (!visto.lendo && visto.sinal_recebido == 0) {
+        visto.sinal_recebido = sinal;
         return;
     }
     termina_terminal();
@@ -228,8 +256,8 @@ void para(int sinal) {
 // cannot go on) is taken at once.
 extern "C" void trata_parada(int sinal) {
     const int erro = errno;
-    if (sinal == SIGTSTP && escrevendo) {
-        parada_pendente = sinal;
+    if (sinal == SIGTSTP && visto.escrevendo) {
+        visto.parada_pendente = sinal;
     } else {
         para(sinal);
     }
@@ -238,7 +266,7 @@ extern "C" void trata_parada(int sinal) {
 
 // Takes a stop that waited for a line end, outside any handler.
 void toma_parada_pendente() {
-    if (parada_pendente == 0) {
+    if (visto.parada_pendente == 0) {
         return;
     }
     sigset_t paradas;
@@ -248,14 +276,14 @@ void toma_parada_pendente() {
     }
     sigset_t antes;
     sigprocmask(SIG_BLOCK, &paradas, &antes);
-    const int sinal = parada_pendente;
-    parada_pendente = 0;
-    const int escrevia = escrevendo;
-    escrevendo = 0; // what the continuation puts back goes out at once
+    const int sinal = visto.parada_pendente;
+    visto.parada_pendente = 0;
+    const int escrevia = visto.escrevendo;
+    visto.escrevendo = 0; // what the continuation puts back goes out at once
     std::atomic_signal_fence(std::memory_order_seq_cst);
     para(sinal);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    escrevendo = escrevia;
+    visto.escrevendo = escrevia;
     sigprocmask(SIG_SETMASK, &antes, nullptr);
 }
 
@@ -267,20 +295,20 @@ extern "C" void trata_continuacao(int) {
 
 // Rewrites what a continuation puts back on the screen.
 void atualiza_estado() {
-    const int livre = 1 - estado_atual;
+    const int livre = 1 - visto.estado_atual;
     int tamanho = 0;
     if (houve_clrscr) {
-        tamanho = std::snprintf(estado_tela[livre], sizeof estado_tela[livre], "\x1b[%d;%dm",
-                                codigo_frente, codigo_fundo);
+        tamanho = std::snprintf(visto.estado_tela[livre], sizeof visto.estado_tela[livre],
+                                "\x1b[%d;%dm", codigo_frente, codigo_fundo);
     }
     if (cursor_oculto) {
-        std::memcpy(estado_tela[livre] + tamanho, oculta_cursor, sizeof oculta_cursor - 1);
+        std::memcpy(visto.estado_tela[livre] + tamanho, oculta_cursor, sizeof oculta_cursor - 1);
         tamanho += static_cast<int>(sizeof oculta_cursor - 1);
     }
-    tamanho_estado[livre] = tamanho;
+    visto.tamanho_estado[livre] = tamanho;
     // The new text is complete before a handler can choose it.
     std::atomic_signal_fence(std::memory_order_release);
-    estado_atual = livre;
+    visto.estado_atual = livre;
 }
 
 // Descriptors 0, 1 and 2 stay taken, so that no file opened later becomes a
@@ -328,11 +356,11 @@ void prepara() {
     preparado = true;
     abre_padroes();
     const char* term = std::getenv("TERM");
-    tela_tty = isatty(STDOUT_FILENO) == 1;
-    saida_terminal = tela_tty && !(term != nullptr && std::strcmp(term, "dumb") == 0);
+    visto.tela_tty = isatty(STDOUT_FILENO) == 1;
+    saida_terminal = visto.tela_tty && !(term != nullptr && std::strcmp(term, "dumb") == 0);
     termios modo{};
-    entrada_terminal = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &modo) == 0;
-    if (entrada_terminal) {
+    visto.entrada_terminal = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &modo) == 0;
+    if (visto.entrada_terminal) {
         captura_modo();
     }
     std::atexit(restaura_no_fim);
@@ -352,7 +380,7 @@ void escreve_controle(const char* sequencia) {
     prepara();
     if (saida_terminal) {
         std::fputs(sequencia, stdout);
-        tela_alterada = 1;
+        visto.tela_alterada = 1;
     }
 }
 
@@ -379,15 +407,15 @@ int byte_seguinte() {
 // In the background the read stops the program, and the continuation in the
 // foreground sets the key mode.
 void entra_modo_tecla() {
-    quer_tecla = 1;
+    visto.quer_tecla = 1;
     aplica_modo();
 }
 
 void sai_modo_tecla() {
-    quer_tecla = 0;
-    if (modo_alterado) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &modo_original);
-        modo_alterado = 0;
+    visto.quer_tecla = 0;
+    if (visto.modo_alterado) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &visto.modo_original);
+        visto.modo_alterado = 0;
     }
 }
 
@@ -411,7 +439,7 @@ void terminal::prepara() {
 
 bool terminal::teclado() {
     console::prepara();
-    return entrada_terminal;
+    return visto.entrada_terminal;
 }
 
 int terminal::tecla() {
@@ -419,7 +447,7 @@ int terminal::tecla() {
 }
 
 void terminal::usa_tela() {
-    tela_usada = 1;
+    visto.tela_usada = 1;
 }
 
 bool terminal::tela_fechada(int erro) {
@@ -427,7 +455,7 @@ bool terminal::tela_fechada(int erro) {
 }
 
 int terminal::sinal_pendente() {
-    return sinal_recebido;
+    return visto.sinal_recebido;
 }
 
 void terminal::termina_por_sinal(int sinal) {
@@ -442,35 +470,35 @@ void terminal::termina_por_sinal(int sinal) {
 }
 
 void terminal::inicio_leitura() {
-    lendo = 1;
+    visto.lendo = 1;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (sinal_recebido != 0) {
-        terminal::termina_por_sinal(sinal_recebido);
+    if (visto.sinal_recebido != 0) {
+        terminal::termina_por_sinal(visto.sinal_recebido);
     }
 }
 
 void terminal::fim_leitura() {
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    lendo = 0;
+    visto.lendo = 0;
 }
 
 void terminal::inicio_escrita() {
-    escrevendo = 1;
+    visto.escrevendo = 1;
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 void terminal::fim_escrita() {
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    escrevendo = 0;
+    visto.escrevendo = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (parada_pendente) {
+    if (visto.parada_pendente) {
         const int erro = errno;
         toma_parada_pendente();
         errno = erro;
     }
-    if (retoma_pendente) {
+    if (visto.retoma_pendente) {
         const int erro = errno;
-        retoma_pendente = 0;
+        visto.retoma_pendente = 0;
         if (em_primeiro_plano(STDOUT_FILENO)) {
             reescreve_estado();
         }
@@ -500,7 +528,7 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
     bool encurtado = false;
     while (feito < ate) {
         unsigned long limite = ate;
-        if (parada_pendente) {
+        if (visto.parada_pendente) {
             // A stop goes after the line being written, then the rest.
             limite = fim_da_linha(texto, feito, ate);
             if (limite == feito) {
@@ -519,7 +547,7 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
             return -1;
         }
         feito += static_cast<unsigned long>(escrito);
-        if (sinal_recebido != 0 && !encurtado && feito < tamanho) {
+        if (visto.sinal_recebido != 0 && !encurtado && feito < tamanho) {
             // Only the line being written is finished.
             encurtado = true;
             ate = fim_da_linha(texto, feito, tamanho);
@@ -612,7 +640,7 @@ void _setcursortype(int tipo) {
 
 void descarta_entrada() {
     prepara();
-    if (entrada_terminal) {
+    if (visto.entrada_terminal) {
         tcflush(STDIN_FILENO, TCIFLUSH);
     }
 }
