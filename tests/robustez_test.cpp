@@ -2,14 +2,19 @@
 // mark, huge lines, signals, a dumb terminal, Ctrl-Z under a job-control
 // shell. One table of the programs, so each case runs for all four.
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -699,6 +704,75 @@ TEST(Robustez, CtrlZAndFgAtEachKindOfWait) {
     }
 }
 
+// What /proc/PID/stat tells of a process: its state, its parent, its process
+// group and the terminal's foreground group.
+struct Estado {
+    char letra = 0; // 0 when the process is gone
+    pid_t pai = 0, grupo = 0, frente = 0;
+};
+
+Estado estado_de(pid_t pid) {
+    std::ifstream arquivo("/proc/" + std::to_string(pid) + "/stat");
+    std::string linha;
+    std::getline(arquivo, linha);
+    Estado e;
+    const size_t fim_do_nome = linha.rfind(')');
+    if (fim_do_nome == std::string::npos) {
+        return e;
+    }
+    // After the name: state ppid pgrp session tty_nr tpgid.
+    std::istringstream campos(linha.substr(fim_do_nome + 1));
+    int sessao = 0, tty = 0;
+    campos >> e.letra >> e.pai >> e.grupo >> sessao >> tty >> e.frente;
+    return campos ? e : Estado{};
+}
+
+// The job that the shell started: its one child.
+pid_t job_do_shell(pid_t shell, int ms = 10000) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        for (const auto& entrada : std::filesystem::directory_iterator("/proc")) {
+            const std::string nome = entrada.path().filename().string();
+            if (std::all_of(nome.begin(), nome.end(),
+                            [](unsigned char c) { return std::isdigit(c) != 0; }) &&
+                estado_de(std::stoi(nome)).pai == shell) {
+                return std::stoi(nome);
+            }
+        }
+        usleep(1000);
+    } while (std::chrono::steady_clock::now() < limite);
+    return -1;
+}
+
+bool parado(pid_t, const Estado& e) {
+    return e.letra == 'T';
+}
+
+// In the foreground group, asleep in a read of the terminal.
+bool lendo_na_frente(pid_t pid, const Estado& e) {
+    if (e.letra != 'S' || e.grupo != e.frente) {
+        return false;
+    }
+    std::ifstream arquivo("/proc/" + std::to_string(pid) + "/syscall");
+    long chamada = -1;
+    return (arquivo >> chamada) && chamada == SYS_read;
+}
+
+bool espera_estado(pid_t pid, bool (*condicao)(pid_t, const Estado&), int ms = 10000) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        const Estado e = estado_de(pid);
+        if (e.letra == 0) {
+            return false;
+        }
+        if (condicao(pid, e)) {
+            return true;
+        }
+        usleep(1000);
+    } while (std::chrono::steady_clock::now() < limite);
+    return false;
+}
+
 // Started in the background: the program must not take the shell's mode of
 // that moment (bash's line editor keeps the terminal raw while it waits) for
 // the terminal's own, and it gives the terminal back when it stops for input.
@@ -711,10 +785,13 @@ void em_segundo_plano(const std::vector<std::string>& comando) {
         ASSERT_TRUE(pty.espera("$ ")) << p.nome;
         // The program starts, writes its first screen and stops at its first
         // read, while the shell waits for a command.
-        usleep(300000);
+        const pid_t job = job_do_shell(pty.pid());
+        ASSERT_GT(job, 0) << p.nome << ": " << pty.tela();
+        ASSERT_TRUE(espera_estado(job, parado)) << p.nome << ": " << pty.tela();
         pty.envia("\n");
+        // All that the program wrote before it stopped is on the screen before
+        // this prompt.
         ASSERT_TRUE(pty.espera("$ ")) << p.nome;
-        usleep(100000);
         const std::string antes = pty.tela();
         if (std::string(p.nome) != "lossqueue") {
             // The hidden cursor was shown again before the shell went on.
@@ -726,7 +803,11 @@ void em_segundo_plano(const std::vector<std::string>& comando) {
         pty.envia("fg\n");
         ASSERT_TRUE(pty.espera(p.caminho)) << p.nome;
         // The first prompt is on the screen already. Typed lines are echoed
-        // and end with Enter, as in any run.
+        // and end with Enter, as in any run. The keys go once the program
+        // reads again in the foreground: the terminal echoes them as they
+        // come, so any earlier and what the program puts back on the screen
+        // as it goes on could fall inside the echo.
+        ASSERT_TRUE(espera_estado(job, lendo_na_frente)) << p.nome << ": " << pty.tela();
         std::vector<Passo> passos = p.execucao;
         pty.envia(passos[0].envia);
         const std::string eco = passos[0].envia.substr(0, passos[0].envia.size() - 1) + "\r\n";
