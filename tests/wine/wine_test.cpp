@@ -4,7 +4,12 @@
 // and exit statuses. On a pseudo-terminal, which Wine's console drives: keys
 // typed one by one, a single key at the continue question, an arrow taken as
 // one key, and the report as the Linux program writes it.
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,6 +219,43 @@ bool espera_console(teste::SessaoPty& pty) {
     return pty.espera_modo(ICRNL, ICANON | ECHO, limite_ms);
 }
 
+// Wine's processes on the machine now, each with its state and the kernel
+// function it sleeps in: what a console that did not come up waits for.
+std::string processos_do_wine() {
+    std::string lista;
+    for (const auto& entrada : std::filesystem::directory_iterator("/proc")) {
+        const std::string pasta = entrada.path().string();
+        std::ifstream arquivo(pasta + "/cmdline", std::ios::binary);
+        std::string comando((std::istreambuf_iterator<char>(arquivo)), {});
+        std::replace(comando.begin(), comando.end(), '\0', ' ');
+        if (comando.find(".exe") == std::string::npos &&
+            comando.find("wineserver") == std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(pasta + "/stat"), wchan(pasta + "/wchan");
+        std::string linha, funcao;
+        std::getline(stat, linha);
+        std::getline(wchan, funcao);
+        const size_t fim_do_nome = linha.rfind(')');
+        const std::string estado =
+            fim_do_nome != std::string::npos ? linha.substr(fim_do_nome + 2, 1) : "?";
+        lista += entrada.path().filename().string() + " " + estado + " " + funcao + ": " + comando +
+                 "\n";
+    }
+    return lista;
+}
+
+// The state of a start whose console never came up, for the failure message;
+// the program is ended here if it still runs.
+std::string sem_console(teste::SessaoPty& pty) {
+    const std::string processos = processos_do_wine();
+    const int status = pty.termina(0);
+    const std::string fim = pty.sinal_final() == SIGKILL
+                                ? "the program was still running"
+                                : "the program had ended with status " + std::to_string(status);
+    return fim + "; Wine's processes:\n" + processos + "screen:\n" + pty.tela();
+}
+
 // Types the text one key at a time, as a user does: each echoed key of a
 // line (a text that ends with Enter) but a blank is waited for before the
 // next. A single
@@ -315,7 +357,7 @@ TEST_P(WineConsole, TypedRunsSingleKeysAndAnArrow) {
         }
         teste::DiretorioTemporario dir;
         teste::SessaoPty pty(p.windows, dir.caminho());
-        ASSERT_TRUE(espera_console(pty)) << pty.tela();
+        ASSERT_TRUE(espera_console(pty)) << sem_console(pty);
         for (const auto& passo : d.passos) {
             ASSERT_TRUE(pty.espera(passo.espera, limite_ms))
                 << "waiting for " << passo.espera << ":\n"
@@ -346,7 +388,7 @@ TEST_P(WineConsole, TypedRunsSingleKeysAndAnArrow) {
 TEST(WineConsoleKeys, KeyCodes) {
     teste::DiretorioTemporario dir;
     teste::SessaoPty pty(TECLA_PROVA_EXE, dir.caminho());
-    ASSERT_TRUE(espera_console(pty)) << pty.tela();
+    ASSERT_TRUE(espera_console(pty)) << sem_console(pty);
     const struct {
         std::string teclas;
         std::string codigo;
@@ -379,7 +421,7 @@ TEST_P(WineConsole, InterruptRestoresTheConsole) {
         SCOPED_TRACE(p.nome);
         teste::DiretorioTemporario dir;
         teste::SessaoPty pty(p.windows, dir.caminho());
-        ASSERT_TRUE(espera_console(pty)) << pty.tela();
+        ASSERT_TRUE(espera_console(pty)) << sem_console(pty);
         ASSERT_TRUE(
             pty.espera(p.nome == std::string("multiqueue") ? "Media:" : "Fila:", limite_ms));
         digita(pty, "1\r");
@@ -407,7 +449,7 @@ TEST(WineConsoleTrace, InterruptMidTraceLeavesWholeLinesInTheReport) {
     }
     teste::DiretorioTemporario dir;
     teste::SessaoPty pty(p.windows, dir.caminho());
-    ASSERT_TRUE(espera_console(pty)) << pty.tela();
+    ASSERT_TRUE(espera_console(pty)) << sem_console(pty);
     for (const auto& [espera, teclas] : std::vector<Passo>{
              {"Simulacao:", "32767\r"}, {"Chegadas:", "0.9\r"}, {"Servico:", "1\r"}}) {
         ASSERT_TRUE(pty.espera(espera, limite_ms)) << pty.tela();
