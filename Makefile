@@ -23,6 +23,11 @@ BUILD_WINDOWS ?= build-windows
 WINEPREFIX ?= $(CURDIR)/$(BUILD_WINDOWS)/wine
 export WINEPREFIX
 export WINEDEBUG ?= -all
+# One Wine server for the whole run of the Windows tests, kept this many
+# seconds after its last program: without it the server ends some 2 s after
+# each program, and the next program starts it cold again (wineboot and its
+# services) in the middle of the suite, where a console once never came up.
+WINE_PERSISTE ?= 60
 WINDOWS_CMAKE = cmake -S . -B $(BUILD_WINDOWS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS)
 
@@ -91,6 +96,7 @@ test-windows:
 		-DFILAS_WINDOWS_BUILD=$(abspath $(BUILD_WINDOWS)) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --parallel $(JOBS) --target wine_test
 	mkdir -p $(WINEPREFIX)
+	/usr/lib/wine/wineserver -p$(WINE_PERSISTE) >/dev/null 2>&1
 	/usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 	cd $(BUILD_WINDOWS) && ctest --output-on-failure --parallel $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure --parallel $(JOBS) -L wine
