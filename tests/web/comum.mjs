@@ -18,6 +18,9 @@ const tipos = {
   '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.ico': 'image/vnd.microsoft.icon',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
 // Serves the folder on 127.0.0.1 (a free port), as any static server would:
@@ -126,9 +129,11 @@ export async function tela(pagina) {
   return pagina.evaluate(() => (window.filas && window.filas.tela ? window.filas.tela() : ''));
 }
 
-// Downloads the report through the page's button: its name and its bytes.
-export async function baixa(pagina, destino) {
-  const [download] = await Promise.all([pagina.waitForEvent('download'), pagina.click('#baixa')]);
+// Downloads a report through a button of the page (the selector or
+// locator of it; the start's report by default): its name and its bytes.
+export async function baixa(pagina, destino, botao = '#baixa') {
+  const clica = typeof botao === 'string' ? pagina.click(botao) : botao.click();
+  const [download] = await Promise.all([pagina.waitForEvent('download'), clica]);
   const nome = download.suggestedFilename();
   await download.saveAs(destino);
   return { nome, bytes: fs.readFileSync(destino) };

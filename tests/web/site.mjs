@@ -1,0 +1,66 @@
+// The site as a static server gives it: every page of the site, and every
+// file a page names (a link, a script, a style sheet, an icon), is there;
+// the program pages and the index name the site's icon, and the address a
+// browser asks for when a page names none (/favicon.ico) is an icon too.
+//
+//   node site.mjs --site build-web/site
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+
+import { servidor } from './comum.mjs';
+
+const { values: opcoes } = parseArgs({ options: { site: { type: 'string' } } });
+const site = path.resolve(opcoes.site);
+
+function pede(url) {
+  return new Promise((pronto, falha) => {
+    http.get(url, (resposta) => {
+      const partes = [];
+      resposta.on('data', (parte) => partes.push(parte));
+      resposta.on('end', () =>
+        pronto({ status: resposta.statusCode, tipo: resposta.headers['content-type'] || '',
+          corpo: Buffer.concat(partes) }));
+    }).on('error', falha);
+  });
+}
+
+function paginas(pasta, prefixo = '') {
+  return fs.readdirSync(pasta, { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? paginas(path.join(pasta, e.name), `${prefixo}${e.name}/`)
+      : e.name.endsWith('.html') ? [`${prefixo}${e.name}`] : []);
+}
+
+const serv = await servidor(site);
+try {
+  const faltam = [];
+  const semIcone = [];
+  for (const pagina of paginas(site)) {
+    const endereco = new URL(pagina, serv.base);
+    const { status, corpo } = await pede(endereco);
+    assert.equal(status, 200, pagina);
+    const texto = corpo.toString('utf8');
+    for (const [, alvo] of texto.matchAll(/(?:href|src)="([^"#]+)[^"]*"/g)) {
+      const url = new URL(alvo, endereco);
+      if (url.origin !== new URL(serv.base).origin) {
+        continue; // the page names it, but nothing of it is loaded
+      }
+      if ((await pede(url)).status !== 200) {
+        faltam.push(`${pagina} -> ${alvo}`);
+      }
+    }
+    if (!pagina.includes('/') && !/<link rel="icon" href="favicon\.svg"/.test(texto)) {
+      semIcone.push(pagina);
+    }
+  }
+  assert.deepEqual(faltam, [], 'files the pages name but the site lacks');
+  assert.deepEqual(semIcone, [], 'pages that name no icon');
+  const icone = await pede(new URL('/favicon.ico', serv.base));
+  assert.equal(icone.status, 200, '/favicon.ico');
+  assert.equal(icone.corpo.readUInt32LE(0), 0x00010000, '/favicon.ico is an icon');
+  console.log(`site: ${paginas(site).length} pages, every file they name is there, and the icon`);
+} finally {
+  await serv.fecha();
+}
