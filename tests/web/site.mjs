@@ -1,7 +1,8 @@
 // The site as a static server gives it: every page of the site, and every
 // file a page names (a link, a script, a style sheet, an icon), is there;
 // the program pages and the index name the site's icon, and the address a
-// browser asks for when a page names none (/favicon.ico) is an icon too.
+// browser asks for when a page names none (/favicon.ico) is an icon too; the
+// manual pages carry their language and lead back to the site.
 //
 //   node site.mjs --site build-web/site
 import assert from 'node:assert/strict';
@@ -53,6 +54,14 @@ try {
     }
     if (!pagina.includes('/') && !/<link rel="icon" href="favicon\.svg"/.test(texto)) {
       semIcone.push(pagina);
+    }
+    if (pagina.startsWith('manual/')) {
+      // In its language, with the way back to the site and to the program's page.
+      const idioma = pagina.startsWith('manual/en/') ? 'en' : 'pt-BR';
+      const programa = path.basename(pagina);
+      assert.match(texto, new RegExp(`<html lang="${idioma}">`), pagina);
+      assert.ok(texto.includes('href="../../index.html"'), `${pagina}: no link to the site`);
+      assert.ok(texto.includes(`href="../../${programa}"`), `${pagina}: no link to its page`);
     }
   }
   assert.deepEqual(faltam, [], 'files the pages name but the site lacks');

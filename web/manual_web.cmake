@@ -1,0 +1,43 @@
+# The site's manual page from the page mandoc writes (ENTRADA): it carries
+# its language (IDIOMA, en or pt_BR), fits a narrow screen (a wide example
+# scrolls inside its own box), names the site's icon, and begins with a note
+# on where the program in the page differs from the one in a terminal, with
+# links to the program's page, the other three manuals, this one in the
+# other language and the site's index. Written to SAIDA.
+#
+#   cmake -DENTRADA=... -DSAIDA=... -DIDIOMA=en -DPROGRAMA=finqueue -P manual_web.cmake
+file(READ ${ENTRADA} html)
+set(programas finqueue tracequeue multiqueue lossqueue)
+list(REMOVE_ITEM programas ${PROGRAMA})
+set(outros "")
+foreach(outro IN LISTS programas)
+  if(NOT outros STREQUAL "")
+    string(APPEND outros ", ")
+  endif()
+  string(APPEND outros "<a href=\"${outro}.html\"><code>${outro}</code></a>")
+endforeach()
+if(IDIOMA STREQUAL "en")
+  set(lingua en)
+  set(outro_idioma pt_BR)
+  string(CONCAT nota
+      "<p>This is the manual of the program in a terminal. In its <a href=\"../../${PROGRAMA}.html\">web page</a> the program runs the same, with these differences: the report stays in the page, whose button downloads it (its lines end in LF); the page has no command line (no <code>--help</code> or <code>--version</code>) and no Ctrl-Z; Ctrl-C and Ctrl-\\ end the program, Enter or the button start it again; the environment (<code>TERM</code>, signals from outside) does not apply.</p>\n"
+      "<p>The other manuals: ${outros}. <a href=\"../${outro_idioma}/${PROGRAMA}.html\" hreflang=\"pt-BR\">This manual in Brazilian Portuguese</a>. <a href=\"../../index.html\">The four programs</a>.</p>")
+else()
+  set(lingua pt-BR)
+  set(outro_idioma en)
+  string(CONCAT nota
+      "<p>Este é o manual do programa num terminal. Na sua <a href=\"../../${PROGRAMA}.html\">página</a> o programa roda igual, com estas diferenças: o relatório fica na página, cujo botão o baixa (as linhas terminam em LF); a página não tem linha de comando (nem <code>--help</code> nem <code>--version</code>) nem Ctrl-Z; Ctrl-C e Ctrl-\\ terminam o programa, Enter ou o botão o iniciam de novo; o ambiente (<code>TERM</code>, sinais de fora) não se aplica.</p>\n"
+      "<p>Os outros manuais: ${outros}. <a href=\"../${outro_idioma}/${PROGRAMA}.html\" hreflang=\"en\">Este manual em inglês</a>. <a href=\"../../index.html\">Os quatro programas</a>.</p>")
+endif()
+foreach(marca "<html>" "</style>" "<body>")
+  string(FIND "${html}" "${marca}" onde)
+  if(onde LESS 0)
+    message(FATAL_ERROR "${ENTRADA}: no ${marca} in mandoc's page")
+  endif()
+endforeach()
+string(REPLACE "<html>" "<html lang=\"${lingua}\">" html "${html}")
+string(REPLACE "</style>"
+       "  pre { overflow-x: auto; max-width: 100%; }\n    nav.filas { border: 1px solid #888; padding: 0 1em; margin-bottom: 1em; }\n  </style>\n  <link rel=\"icon\" href=\"../../favicon.svg\" type=\"image/svg+xml\"/>"
+       html "${html}")
+string(REPLACE "<body>" "<body>\n<nav class=\"filas\">\n${nota}\n</nav>" html "${html}")
+file(WRITE ${SAIDA} "${html}")
