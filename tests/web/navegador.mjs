@@ -189,6 +189,45 @@ const casos = [
     },
     entrada: '1\n',
   },
+  // Erasing back across the line's wrap at the terminal's last column (the
+  // prompt takes 42 columns of 80): Backspace, Ctrl-U and Ctrl-W leave on
+  // the screen only what the line holds (the line's row and the one below),
+  // the cursor just past it; a wide character (日) goes as the two columns it
+  // takes, also one that did not fit in the last column and went to the next
+  // row. A line that fills its row to the last column leaves the cursor
+  // there after an erase too, so that the next character goes to the next
+  // row, as it did before. Then the line is made to read 1.
+  ...[
+    ['Backspace', [{ texto: '1' + '0'.repeat(44) }, ...Array(44).fill({ tecla: 'Backspace' })]],
+    ['Ctrl-U', [{ texto: '2' + '0'.repeat(44) }, { tecla: 'Control+U' }, { texto: '1' }]],
+    ['Ctrl-W', [{ texto: '1 ' + '0'.repeat(44) }, { tecla: 'Control+W' }, { tecla: 'Backspace' }]],
+    ['Backspace over wide characters', [{ texto: '1' + '日'.repeat(20) }, ...Array(20).fill({ tecla: 'Backspace' })]],
+    ['Backspace to the last column', [{ texto: '1' + '0'.repeat(38) }, { tecla: 'Backspace' }, { texto: '9' }],
+      ['1' + '0'.repeat(37), '9'], { x: 1, dy: 1 }, [{ tecla: 'Control+U' }, { texto: '1' }]],
+  ].map(([como, acoes, linhas = ['1', ''], cursor = { x: 43, dy: 0 }, depois = []]) => ({
+    nome: `${como} across the line's wrap`,
+    programas: ['finqueue'],
+    passos: [['linha', 'Taxa de Chegada Media no Sistema de Fila: ', []]],
+    async confere(pagina) {
+      const prompt = 'Taxa de Chegada Media no Sistema de Fila: ';
+      const inicio = await pagina.evaluate(() => window.filas.cursor());
+      const digita = async (teclas) => {
+        for (const t of teclas) {
+          await (t.texto !== undefined ? pagina.keyboard.type(t.texto) : pagina.keyboard.press(t.tecla));
+        }
+      };
+      await digita(acoes);
+      await pagina.evaluate(() => window.filas.escrito());
+      const naTela = (await tela(pagina)).split('\n').slice(inicio.y, inicio.y + 2).map((l) => l.trimEnd());
+      assert.deepEqual(naTela, [prompt + linhas[0], linhas[1]], `${como}: the line's rows`);
+      assert.deepEqual(await pagina.evaluate(() => window.filas.cursor()), { x: cursor.x, y: inicio.y + cursor.dy },
+        `${como}: the cursor`);
+      await digita(depois);
+      await pagina.keyboard.press('Enter');
+      await espera(pagina, 'linha', 'Taxa Media de Servico por Servidor: ');
+    },
+    entrada: '1\n',
+  })),
 ];
 
 const programa = opcoes.programa;
