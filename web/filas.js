@@ -12,6 +12,9 @@
 //   web/entrada.js  FilaDeEntrada: the input queue, what the program reads
 //                   from it a line or a key at a time, and how a suspended
 //                   read is resumed
+//   web/relatorios.js  Relatorios: the reports of the page's starts, in a
+//                   list on the page, kept in the browser's storage, asked
+//                   about before the page is left
 //   web/filas.js    the page: the terminal, the starts of the program, the
 //                   device of each start (Module.terminal, which web/pre.js
 //                   and web/terminal.js call from inside the program), the
@@ -20,8 +23,9 @@
 // Typed input goes one way: the terminal's onData, digita, the editor of the
 // start, the entries of its queue, the queue's atende, the program resumed.
 // Anything else that types (an entry bar, say) calls digita as the terminal
-// does; what reads the report goes through relatorio; what shows the page's
-// state (a panel) reads window.filas, as the tests do.
+// does; what reads the report goes through relatorio, which the reports
+// module of each start is given; what shows the page's state (a panel)
+// reads window.filas, as the tests do.
 //
 // Ctrl-C and Ctrl-\ end the program, as the end signals do in a terminal:
 // the screen gets back its colours and a visible cursor, the report keeps
@@ -59,17 +63,27 @@
     terminal.open(document.getElementById('terminal'));
     terminal.focus();
 
-    // The start on the screen: {editor, fila, modulo, viva, terminada,
-    // gravada}.
+    // The start on the screen: {editor, fila, modulo, relatorio, viva,
+    // terminada, gravada}.
     var atual = null;
+
+    var relatorios = new Relatorios({
+      programa: opcoes.programa,
+      nome: opcoes.relatorio,
+      resultado: opcoes.resultado,
+      lista: document.getElementById('relatorios'),
+      esqueceTodos: document.getElementById('esquece-todos'),
+    });
 
     // Calls depois once the terminal has parsed everything written so far.
     function quandoEscrito(depois) {
       terminal.write('', depois);
     }
 
+    // The page's own line, in a grey that stays legible on the black
+    // (#909090, 6.6:1; the terminal's bright black is 2.87:1).
     function mensagem(texto) {
-      terminal.write('\x1b[0m\x1b[?25h\x1b[90m' + texto + '\x1b[0m\r\n');
+      terminal.write('\x1b[0m\x1b[?25h\x1b[38;2;144;144;144m' + texto + '\x1b[0m\r\n');
     }
 
     // A start is over: its program reaches the screen no more, its editor
@@ -78,6 +92,7 @@
       inicio.viva = false;
       inicio.editor.dispose();
       inicio.fila.fecha();
+      inicio.relatorio.termina();
     }
 
     // The end of the start on the screen: once, whichever end comes.
@@ -114,6 +129,8 @@
               marca('primeiraLinhaDesenhada');
             }
           });
+          // Everything written before a wait is in the report.
+          inicio.relatorio.atualizaDepois();
           estado.estado = tipo;
         }
       });
@@ -171,6 +188,9 @@
         // (window.filasGravaSaida set before the page loads).
         gravada: window.filasGravaSaida ? [] : null,
       };
+      inicio.relatorio = relatorios.comeca(function () {
+        return relatorio(inicio);
+      });
       inicio.fila = new FilaDeEntrada({
         aoEsperar: function (tipo) {
           aoEsperar(inicio, tipo);
@@ -183,7 +203,7 @@
         sinal: function (sinal) {
           // As after an end signal: colours, a visible cursor, a fresh line.
           terminal.write('\x1b[0m\x1b[?25h\r\n');
-          termina(opcoes.programa + ' interrompido. Tecle Enter para comecar de novo.', 128 + sinal);
+          termina(opcoes.programa + ' interrompido. Tecle Enter para começar de novo.', 128 + sinal);
         },
       });
       terminal.loadAddon(inicio.editor);
@@ -195,7 +215,7 @@
             return;
           }
           termina(opcoes.programa + ' terminou' + (status === 0 ? '' : ' (status ' + status + ')') +
-                  '. Tecle Enter para comecar de novo.', status);
+                  '. Tecle Enter para começar de novo.', status);
         },
         onAbort: function (motivo) {
           if (atual === inicio) {
@@ -248,25 +268,16 @@
       terminal.focus();
     });
 
-    // The report of the start on the screen, also after its end (the
-    // program's files outlive it), as written so far; an empty one when
-    // there is none.
-    function relatorio() {
-      var modulo = atual && atual.modulo;
-      return (modulo && modulo.relatorio && modulo.relatorio(opcoes.relatorio)) || new Uint8Array(0);
+    // The report of a start, also after its end (the program's files
+    // outlive it), as written so far; null when there is none.
+    function relatorio(inicio) {
+      var modulo = inicio.modulo;
+      return (modulo && modulo.relatorio && modulo.relatorio(opcoes.relatorio)) || null;
     }
 
+    // The report of the start on the screen.
     document.getElementById('baixa').addEventListener('click', function () {
-      var url = URL.createObjectURL(new Blob([relatorio()], { type: 'application/octet-stream' }));
-      var a = document.createElement('a');
-      a.href = url;
-      a.download = opcoes.relatorio;
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(function () {
-        URL.revokeObjectURL(url);
-      }, 60000);
+      atual.relatorio.baixa();
       terminal.focus();
     });
 
@@ -288,6 +299,15 @@
     // A promise, kept once the terminal has parsed everything written so far.
     estado.escrito = function () {
       return new Promise(quandoEscrito);
+    };
+    // The reports of the page's list, the current start's first:
+    // {atual, inicio, tamanho, execucoes, baixado, pendente, guarda}; and
+    // whether the browser's storage holds what it should.
+    estado.relatorios = function () {
+      return relatorios.estado();
+    };
+    estado.relatoriosAssentados = function () {
+      return relatorios.assentado();
     };
     // The program's screen output of this start, when it is kept.
     estado.saidaDoPrograma = function () {

@@ -121,7 +121,7 @@ const sessoes = {
 // page reaches (the text of its message, the exit status); and the report
 // downloaded then, compared with the one that this machine's program writes
 // for the piped input, also holding relatorioTem.
-const terminou = (p, status) => `${p} terminou${status ? ` (status ${status})` : ''}. Tecle Enter para comecar de novo.`;
+const terminou = (p, status) => `${p} terminou${status ? ` (status ${status})` : ''}. Tecle Enter para começar de novo.`;
 const casos = [
   {
     // Ctrl-\ at a prompt is the quit signal: echoed, it ends the program.
@@ -130,7 +130,7 @@ const casos = [
       return [['linha', sessao.primeiro, [{ tecla: 'Control+Backslash' }]]];
     },
     get fim() {
-      return `${sessao.primeiro}^\\\n${programa} interrompido. Tecle Enter para comecar de novo.`;
+      return `${sessao.primeiro}^\\\n${programa} interrompido. Tecle Enter para começar de novo.`;
     },
     status: 131,
     entrada: '',
@@ -271,6 +271,33 @@ function telaNativa(entrada) {
   return saida.toString('latin1').replaceAll('\r\n', '\n');
 }
 
+// The contrast ratio (WCAG's) of the text on the screen's row that holds
+// texto against the terminal's background, as the page draws them.
+async function contrasteDaLinha(pagina, texto) {
+  await pagina.waitForFunction((texto) => [...document.querySelectorAll('#terminal .xterm-rows > div')]
+    .some((d) => d.textContent.includes(texto)), texto, { polling: 'raf' });
+  return pagina.evaluate((texto) => {
+    const linha = [...document.querySelectorAll('#terminal .xterm-rows > div')]
+      .find((d) => d.textContent.includes(texto));
+    const span = [...linha.querySelectorAll('span')].find((s) => s.textContent.includes(texto)) || linha;
+    const cor = (c) => c.match(/[\d.]+/g).map(Number);
+    let fundo = span;
+    while (fundo && (getComputedStyle(fundo).backgroundColor === 'transparent' ||
+                     cor(getComputedStyle(fundo).backgroundColor)[3] === 0)) {
+      fundo = fundo.parentElement;
+    }
+    const luminancia = (c) => {
+      const [r, g, b] = cor(c).slice(0, 3).map((v) => {
+        v /= 255;
+        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const l = [luminancia(getComputedStyle(span).color), luminancia(getComputedStyle(fundo).backgroundColor)];
+    return (Math.max(...l) + 0.05) / (Math.min(...l) + 0.05);
+  }, texto);
+}
+
 function mesmoRelatorio(baixado, esperado, oQue) {
   assert.equal(baixado.nome, relatorio, `the download's name`);
   if (!baixado.bytes.equals(esperado)) {
@@ -335,13 +362,19 @@ try {
     assert.ok(daPagina.includes(`manual/${idioma}/${programa}.html`), `the page links its ${idioma} manual`);
   }
   for (const endereco of [...doIndice, ...daPagina]) {
-    assert.ok(fs.existsSync(path.join(site, endereco)), `the link ${endereco} leads nowhere`);
+    // A link within the page (to its list of reports) leads to an element.
+    const aqui = endereco.startsWith('#') && daPagina.includes(endereco) &&
+      (await pagina.$(`[id="${endereco.slice(1)}"]`)) !== null;
+    assert.ok(aqui || fs.existsSync(path.join(site, endereco)), `the link ${endereco} leads nowhere`);
   }
 
   // The whole session, then its report.
   await executa(pagina, sessao.passos);
-  await espera(pagina, 'fim', `${programa} terminou. Tecle Enter para comecar de novo.`);
+  await espera(pagina, 'fim', `${programa} terminou. Tecle Enter para começar de novo.`);
   assert.equal(await pagina.evaluate(() => window.filas.status), 0, 'exit status');
+  // The end line, legible on the terminal's black.
+  const contraste = await contrasteDaLinha(pagina, 'Tecle Enter para começar de novo.');
+  assert.ok(contraste >= 4.5, `the end line's contrast, ${contraste.toFixed(2)}:1`);
   const baixado = await baixa(pagina, path.join(temporario, `baixado-${relatorio}`));
   mesmoRelatorio(baixado, relatorioNativo(sessao.entrada, 'nativo'), 'the session');
   const naPagina = await pagina.evaluate(() => window.filas.saidaDoPrograma());
@@ -360,7 +393,7 @@ try {
   await pagina.waitForFunction(() => window.filas.inicios === 2);
   await espera(pagina, 'linha', sessao.primeiro);
   await pagina.keyboard.press('Control+C');
-  await espera(pagina, 'fim', `${programa} interrompido. Tecle Enter para comecar de novo.`);
+  await espera(pagina, 'fim', `${programa} interrompido. Tecle Enter para começar de novo.`);
   assert.equal(await pagina.evaluate(() => window.filas.status), 130, 'status after Ctrl-C');
   const interrompido = await baixa(pagina, path.join(temporario, `interrompido-${relatorio}`));
   mesmoRelatorio(interrompido, relatorioNativo('', 'vazio'), 'the run ended by Ctrl-C');
@@ -380,7 +413,7 @@ try {
 
   // Ctrl-D at the start of an entry ends the input: status 1.
   await pagina.keyboard.press('Control+D');
-  await espera(pagina, 'fim', `${programa} terminou (status 1). Tecle Enter para comecar de novo.`);
+  await espera(pagina, 'fim', `${programa} terminou (status 1). Tecle Enter para começar de novo.`);
   assert.equal(await pagina.evaluate(() => window.filas.status), 1, 'status after Ctrl-D');
 
   assert.deepEqual(fora, [], 'requests that leave the site');
@@ -410,6 +443,105 @@ try {
     assert.deepEqual(aberta.fora, [], `${caso.nome}: requests that leave the site`);
     assert.deepEqual(aberta.erros, [], `${caso.nome}: errors in the page`);
     await aberta.pagina.close();
+  }
+
+  // The page's reports, in a context of its own (the browser's storage
+  // starts empty): the session ended by Enter at its last question and
+  // Enter again, which starts the program anew, then one entry typed and the
+  // button in the middle of the run. Each earlier report stays in the page's
+  // list under its own name, the current start's first, also after a
+  // reload, until it is forgotten; leaving the page asks first while a
+  // report holds what has not been downloaded.
+  {
+    const contextoR = await browser.newContext({ acceptDownloads: true });
+    const { pagina: p, fora: foraR, erros: errosR } = await abre(contextoR, base);
+    const dialogos = [];
+    p.on('dialog', (dialogo) => {
+      dialogos.push(dialogo.type());
+      return dialogo.accept();
+    });
+    await p.goto(base + `${programa}.html`);
+    const sessaoComEnter = sessao.passos.map(([estado, texto, acoes], i) =>
+      [estado, texto, i === sessao.passos.length - 1 ? [{ tecla: E }] : acoes.filter((a) => !a.captura)]);
+    await executa(p, sessaoComEnter);
+    await espera(p, 'fim', terminou(programa, 0));
+    await p.keyboard.press('Enter');
+    await p.waitForFunction(() => window.filas.inicios === 2);
+    await executa(p, sessao.passos.slice(0, 1));
+    await espera(p, 'linha', sessao.passos[1][1]);
+    await p.click('#recomeca');
+    await p.waitForFunction(() => window.filas.inicios === 3);
+    await espera(p, 'linha', sessao.primeiro);
+
+    const vazio = relatorioNativo('', 'r-vazio');
+    const comEnter = relatorioNativo(sessao.entrada.replace(/[^\n]*\n$/, '\n'), 'r-enter');
+    const umaEntrada = relatorioNativo(sessao.entrada.split('\n')[0] + '\n', 'r-botao');
+    const itens = p.locator('#relatorios li');
+    // The list, once every report that has something to keep is in the
+    // browser's storage: on the page and as window.filas tells it.
+    const lista = async (oQue, esperados) => {
+      await p.waitForFunction(() => window.filas.relatorios().every((r) => r.guarda !== 'guardando'));
+      const relatorios = await p.evaluate(() => window.filas.relatorios());
+      assert.deepEqual(relatorios.map((r) => [r.atual, r.tamanho]),
+        esperados.map((bytes, i) => [i === 0, bytes.length]), `${oQue}: the reports listed`);
+      assert.equal(await itens.count(), esperados.length, `${oQue}: the items of the list`);
+      for (const r of relatorios) {
+        assert.notEqual(r.guarda, 'recusado', `${oQue}: the browser's storage refused a report`);
+      }
+      return relatorios;
+    };
+    const botao = (i, nome) => itens.nth(i).getByRole('button', { name: nome });
+    const recarrega = async () => {
+      await p.reload();
+      await espera(p, 'linha', sessao.primeiro);
+    };
+
+    const antes = await lista('after Enter twice and the button', [vazio, umaEntrada, comEnter]);
+    assert.equal(antes[2].execucoes, 2, 'the runs of the session ended by Enter');
+    assert.equal(antes[1].execucoes, 0, 'the runs of the start ended by the button');
+    // Read in the page: the report's text, opened in its item.
+    await itens.nth(2).locator('summary').click();
+    await p.waitForFunction(() => document.querySelectorAll('#relatorios pre')[2].textContent !== '');
+    assert.equal(await itens.nth(2).locator('pre').textContent(), comEnter.toString('utf8'),
+      'the report of the session ended by Enter, read in the page');
+    // Reached by Tab past the terminal, which keeps Tab for itself: the
+    // link to the list, then its first item and its first button.
+    await p.focus('a[href="#relatorios-titulo"]');
+    await p.keyboard.press('Enter');
+    const foco = () => p.evaluate(() => document.activeElement.closest('#relatorios li') &&
+      document.activeElement.textContent);
+    await p.keyboard.press('Tab');
+    assert.match(await foco() || '', /^Este início/, 'Tab after the link to the list');
+    await p.keyboard.press('Tab');
+    assert.equal(await foco(), `Baixar ${relatorio}`, 'Tab after the first report');
+    for (const [nome, largura, altura] of await p.$$eval('.relatorios button', (bs) => bs.map((b) => {
+      const caixa = b.getBoundingClientRect();
+      return [b.textContent, caixa.width, caixa.height];
+    }))) {
+      assert.ok(largura >= 44 && altura >= 44, `the button ${nome}: ${largura} x ${altura} px`);
+    }
+    await recarrega();
+    assert.deepEqual(dialogos, ['beforeunload'], 'leaving with reports not downloaded');
+    await lista('after a reload', [vazio, umaEntrada, comEnter]);
+    mesmoRelatorio(await baixa(p, path.join(temporario, `r1-${relatorio}`), botao(2, `Baixar ${relatorio}`)),
+      comEnter, 'the session ended by Enter, after a reload');
+    mesmoRelatorio(await baixa(p, path.join(temporario, `r2-${relatorio}`), botao(1, `Baixar ${relatorio}`)),
+      umaEntrada, 'the start ended by the button, after a reload');
+    await lista('after the downloads', [vazio, umaEntrada, comEnter]);
+    await recarrega();
+    assert.deepEqual(dialogos, ['beforeunload'], 'leaving once every report is downloaded');
+    await lista('after a reload with the reports downloaded', [vazio, umaEntrada, comEnter]);
+    await botao(1, 'Esquecer').click();
+    await lista('with one forgotten', [vazio, comEnter]);
+    await recarrega();
+    await lista('after a reload with one forgotten', [vazio, comEnter]);
+    await p.getByRole('button', { name: 'Esquecer todos' }).click();
+    await lista('with all forgotten', [vazio]);
+    await recarrega();
+    await lista('after a reload with all forgotten', [vazio]);
+    assert.deepEqual(foraR, [], `the reports' page: requests that leave the site`);
+    assert.deepEqual(errosR, [], `the reports' page: errors in the page`);
+    await contextoR.close();
   }
 
   if (serv) {
