@@ -13,9 +13,13 @@
 // during a run, and ended by Ctrl-D at a prompt; then the cases of a table,
 // each on a fresh page (Ctrl-\ at a prompt; for finqueue a paste that ends a
 // line and answers the question after it, a key's input event that goes on
-// past the key, a tab erased). What the program writes to the page's terminal
-// is, byte for byte, what this machine's program writes to a terminal for
-// the same answers (its texts, colours, clears and cursor; line ends aside).
+// past the key, a tab erased, the browser's storage refusing the report);
+// then the page's list of reports in a context of its own: Enter twice at
+// the end and the button keep each earlier report, through reloads, until
+// it is forgotten, and leaving asks first while one is not downloaded.
+// What the program writes to the page's terminal is, byte for byte, what
+// this machine's program writes to a terminal for the same answers (its
+// texts, colours, clears and cursor; line ends aside).
 // One screenshot, of the first run's results, goes into --capturas. No
 // request may leave the site.
 import assert from 'node:assert/strict';
@@ -228,6 +232,40 @@ const casos = [
     },
     entrada: '1\n',
   })),
+  {
+    // The browser's storage refusing the report (as when its share of the
+    // disk is used up): the report stays in the page, downloadable, its item
+    // says that it is not kept, and leaving the page asks first.
+    nome: 'the storage refusing the report',
+    programas: ['finqueue'],
+    async antes(pagina) {
+      await pagina.addInitScript(() => {
+        const poe = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...argumentos) {
+          const pedido = poe.apply(this, argumentos);
+          this.transaction.abort();
+          return pedido;
+        };
+      });
+    },
+    passos: [
+      ['linha', 'Taxa de Chegada Media no Sistema de Fila: ', [{ texto: '1' }, { tecla: E }]],
+      ['linha', 'Taxa Media de Servico por Servidor: ', []],
+    ],
+    async confere(pagina) {
+      await pagina.waitForFunction(() => window.filas.relatoriosAssentados());
+      const [atual] = await pagina.evaluate(() => window.filas.relatorios());
+      assert.deepEqual([atual.guarda, atual.pendente], ['recusado', true], 'the refused report');
+      assert.match(await pagina.locator('#relatorios li').first().locator('summary').textContent(),
+        /o navegador recusou guardá-lo/, 'the refused report\'s item');
+      assert.ok(await pagina.evaluate(() => {
+        const evento = new Event('beforeunload', { cancelable: true });
+        window.dispatchEvent(evento);
+        return evento.defaultPrevented;
+      }), 'leaving the page with the refused report asks first');
+    },
+    entrada: '1\n',
+  },
 ];
 
 const programa = opcoes.programa;
@@ -422,6 +460,9 @@ try {
   // The cases of the table, each on a page of its own.
   for (const caso of casos.filter((c) => !c.programas || c.programas.includes(programa))) {
     const aberta = await abre(contexto, base);
+    if (caso.antes) {
+      await caso.antes(aberta.pagina);
+    }
     await aberta.pagina.goto(base + `${programa}.html`);
     await executa(aberta.pagina, caso.passos);
     if (caso.confere) {
