@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the site's icon: web/favicon.svg, and web/favicon.ico, the same
+"""Writes the site's icon: web/favicon.svg; web/favicon.ico, the same
 picture drawn at 32 x 32 pixels as a PNG inside an ICO file (what a browser
-asks for at /favicon.ico when a page names no icon, as a manual page does).
+asks for at /favicon.ico when a page names no icon, as a manual page does);
+and web/icone-192.png and web/icone-512.png, the sizes a home screen asks
+the web app manifest for.
 The picture: a queue of three customers before a server, white on the
 blue of tracequeue's results. Run once; both files are committed."""
 import struct
@@ -26,8 +28,8 @@ SVG = f'''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 32">
 '''
 
 
-def cor(x, y):
-    px, py = x + 0.5, y + 0.5
+def cor(x, y, escala=1.0):
+    px, py = (x + 0.5) / escala, (y + 0.5) / escala
     for cx, cy, w, h in CLIENTES:
         if cx <= px < cx + w and cy <= py < cy + h:
             return TINTA
@@ -38,7 +40,9 @@ def cor(x, y):
 
 
 def png(lado):
-    linhas = b''.join(b'\0' + bytes(c for x in range(lado) for c in cor(x, y)) for y in range(lado))
+    escala = lado / 32
+    linhas = b''.join(b'\0' + bytes(c for x in range(lado) for c in cor(x, y, escala))
+                      for y in range(lado))
 
     def bloco(tipo, dados):
         return (struct.pack('>I', len(dados)) + tipo + dados +
@@ -56,3 +60,5 @@ def ico(imagem, lado):
 
 (AQUI / 'favicon.svg').write_text(SVG)
 (AQUI / 'favicon.ico').write_bytes(ico(png(32), 32))
+for lado in (192, 512):
+    (AQUI / f'icone-{lado}.png').write_bytes(png(lado))
