@@ -26,18 +26,23 @@
 // report still equal to it has nothing to lose.
 //
 // The reports lie in one IndexedDB database of the site, one record per
-// start: a browser gives an origin a share of its disk (a large one in
-// Chromium and Firefox), far above tracequeue's longest trace, 4 MB. When
-// the storage refuses a report (the share used up, a private window that
-// keeps nothing, a browser without IndexedDB for pages opened from disk),
-// the report stays in the page, downloadable, and its item says that it is
-// not kept, so it is downloaded before the page goes; nothing already kept
-// is dropped to make room.
+// start in the list and its text beside it: a browser gives an origin a
+// share of its disk (a large one in Chromium and Firefox), far above
+// tracequeue's longest trace, 4 MB. When the storage refuses a report (the
+// share used up, a private window that keeps nothing, a browser without
+// IndexedDB for pages opened from disk), the report stays in the page,
+// downloadable, and its item says that it is not kept, so it is downloaded
+// before the page goes; nothing already kept is dropped to make room.
 'use strict';
 
 (function () {
   var BANCO = 'filas';
+  // The list's records ({id, programa, nome, inicio, tamanho, execucoes,
+  // baixado}), read whole when a page opens, and the texts ({id, bytes}),
+  // read one at a time, when one is downloaded or opened: a page holds in
+  // memory only the texts of its own starts.
   var TABELA = 'relatorios';
+  var TEXTOS = 'textos';
 
   // --- The browser's storage ----------------------------------------------
 
@@ -46,13 +51,21 @@
     return new Promise(function (pronto) {
       var pedido;
       try {
-        pedido = indexedDB.open(BANCO, 1);
+        pedido = indexedDB.open(BANCO, 2);
       } catch (erro) {
         pronto(null);
         return;
       }
+      // The first layout kept the texts in the list's records: it starts
+      // anew.
       pedido.onupgradeneeded = function () {
-        pedido.result.createObjectStore(TABELA, { keyPath: 'id' });
+        var db = pedido.result;
+        [TABELA, TEXTOS].forEach(function (nome) {
+          if (db.objectStoreNames.contains(nome)) {
+            db.deleteObjectStore(nome);
+          }
+          db.createObjectStore(nome, { keyPath: 'id' });
+        });
       };
       pedido.onsuccess = function () {
         pronto(pedido.result);
@@ -67,9 +80,10 @@
     });
   }
 
-  // One transaction: faz(tabela) makes its requests; the promise is kept
-  // with the value of the last one once the transaction has committed, or
-  // with undefined when it failed (the reason in falha, when there is one).
+  // One transaction on both stores: faz(tx) makes its requests; the
+  // promise is kept with the value of the request faz returns once the
+  // transaction has committed, or with undefined when it failed (the reason
+  // in falha, when there is one).
   function transacao(banco, modo, faz, falha) {
     return banco.then(function (db) {
       if (!db) {
@@ -79,8 +93,8 @@
         var valor;
         var tx;
         try {
-          tx = db.transaction(TABELA, modo);
-          var pedido = faz(tx.objectStore(TABELA));
+          tx = db.transaction([TABELA, TEXTOS], modo);
+          var pedido = faz(tx);
           pedido.onsuccess = function () {
             valor = pedido.result === undefined ? true : pedido.result;
           };
@@ -129,6 +143,10 @@
     this.id = dados.id;
     this.inicio = dados.inicio;
     this.bytes = dados.bytes || null;
+    // Kept by an earlier visit: the text is in the storage only.
+    this.restaurado = !!dados.restaurado;
+    this.tamanho = dados.tamanho || 0;
+    this.textoGuardado = null; // the bytes last written to the storage
     this.base = dados.base; // undefined until the first read
     this.le = dados.le || null; // while the start lives
     this.baixado = !!dados.baixado;
@@ -140,12 +158,15 @@
     this.deNovo = false;
     this.agendado = false;
     this.fora = false; // forgotten: out of the list
-    this.execucoes = this.conta();
+    this.execucoes = this.restaurado ? dados.execucoes || 0 : this.conta();
     this.item = null;
   }
 
   // Something typed is in it.
   Relatorio.prototype.temConteudo = function () {
+    if (this.restaurado) {
+      return true;
+    }
     return !!this.bytes && this.bytes.length > 0 && !iguais(this.bytes, this.base);
   };
 
@@ -160,7 +181,8 @@
     }
     var texto = decodifica.decode(this.bytes);
     var n = 0;
-    for (var i = texto.indexOf(this.dono.resultado); i >= 0; i = texto.indexOf(this.dono.resultado, i + 1)) {
+    var cabecalho = this.dono.resultado;
+    for (var i = texto.indexOf(cabecalho); i >= 0; i = texto.indexOf(cabecalho, i + 1)) {
       n++;
     }
     return n;
@@ -181,6 +203,7 @@
       return;
     }
     this.bytes = bytes;
+    this.tamanho = bytes.length;
     this.baixado = false;
     this.execucoes = this.conta();
     this.dono.guarda(this);
@@ -215,18 +238,42 @@
     this.dono.desenha();
   };
 
-  Relatorio.prototype.baixa = function () {
-    this.atualiza();
-    var url = URL.createObjectURL(new Blob([this.bytes || new Uint8Array(0)], { type: 'application/octet-stream' }));
+  // A promise of the text: the one in the page, or the storage's.
+  Relatorio.prototype.texto = function () {
+    var eu = this;
+    if (!this.restaurado) {
+      return Promise.resolve(this.bytes || new Uint8Array(0));
+    }
+    return transacao(this.dono.banco, 'readonly', function (tx) {
+      return tx.objectStore(TEXTOS).get(eu.id);
+    }).then(function (registro) {
+      return (registro && registro.bytes) || new Uint8Array(0);
+    });
+  };
+
+  function salva(bytes, nome) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     var a = document.createElement('a');
     a.href = url;
-    a.download = this.dono.nome;
+    a.download = nome;
     document.body.appendChild(a);
     a.click();
     a.remove();
     setTimeout(function () {
       URL.revokeObjectURL(url);
     }, 60000);
+  }
+
+  Relatorio.prototype.baixa = function () {
+    var nome = this.dono.nome;
+    this.atualiza();
+    if (this.restaurado) {
+      this.texto().then(function (bytes) {
+        salva(bytes, nome);
+      });
+    } else {
+      salva(this.bytes || new Uint8Array(0), nome);
+    }
     if (!this.baixado) {
       this.baixado = true;
       this.dono.guarda(this);
@@ -252,8 +299,8 @@
     });
 
     // What the earlier visits kept.
-    transacao(this.banco, 'readonly', function (tabela) {
-      return tabela.getAll();
+    transacao(this.banco, 'readonly', function (tx) {
+      return tx.objectStore(TABELA).getAll();
     }).then(function (registros) {
       (registros || []).filter(function (registro) {
         return registro.programa === eu.programa;
@@ -263,7 +310,9 @@
         eu.todos.push(new Relatorio(eu, {
           id: registro.id,
           inicio: registro.inicio,
-          bytes: registro.bytes,
+          tamanho: registro.tamanho,
+          execucoes: registro.execucoes,
+          restaurado: true,
           base: null,
           baixado: registro.baixado,
           noBanco: true,
@@ -367,21 +416,29 @@
     r.gravando = true;
     r.guarda = manter ? 'guardando' : r.guarda;
     var erro = null;
+    var texto = null;
     var feito = manter
-      ? transacao(this.banco, 'readwrite', function (tabela) {
-          return tabela.put({
+      ? transacao(this.banco, 'readwrite', function (tx) {
+          // The text only when it changed: a download changes the record.
+          if (r.bytes && r.textoGuardado !== r.bytes) {
+            texto = r.bytes;
+            tx.objectStore(TEXTOS).put({ id: r.id, bytes: texto });
+          }
+          return tx.objectStore(TABELA).put({
             id: r.id,
             programa: eu.programa,
             nome: eu.nome,
             inicio: r.inicio,
-            bytes: r.bytes,
+            tamanho: r.tamanho,
+            execucoes: r.execucoes,
             baixado: r.baixado,
           });
         }, function (e) {
           erro = e;
         })
-      : transacao(this.banco, 'readwrite', function (tabela) {
-          return tabela.delete(r.id);
+      : transacao(this.banco, 'readwrite', function (tx) {
+          tx.objectStore(TEXTOS).delete(r.id);
+          return tx.objectStore(TABELA).delete(r.id);
         });
     if (manter) {
       r.noBanco = true;
@@ -390,6 +447,9 @@
       r.gravando = false;
       if (!manter && ok) {
         r.noBanco = false;
+      }
+      if (ok && texto) {
+        r.textoGuardado = texto;
       }
       if (r.deNovo) {
         r.deNovo = false;
@@ -422,7 +482,7 @@
       return {
         atual: r === eu.atual,
         inicio: r.inicio,
-        tamanho: r.bytes ? r.bytes.length : 0,
+        tamanho: r.tamanho,
         execucoes: r.execucoes,
         baixado: r.baixado,
         pendente: r.pendente(),
@@ -483,17 +543,26 @@
     li.appendChild(detalhes);
     li.appendChild(botoes);
     r.item = li;
-    r.partes = { detalhes: detalhes, resumo: resumo, texto: texto, baixa: baixa, esquece: esquece, mostrado: null };
+    r.partes = {
+      detalhes: detalhes,
+      resumo: resumo,
+      texto: texto,
+      baixa: baixa,
+      esquece: esquece,
+      mostrado: null, // what the open text shows
+    };
     return li;
   };
 
   Relatorios.prototype.desenhaItem = function (r) {
     var p = r.partes;
     var quando = new Date(r.inicio).toLocaleString('pt-BR');
-    var tamanho = r.bytes ? r.bytes.length : 0;
-    var resumo = (r === this.atual ? 'Este início, ' : 'Início de ') + quando + ': ' + execucoes(r.execucoes) +
-      ', ' + tamanho.toLocaleString('pt-BR') + ' bytes; ' +
-      (r.temConteudo() ? (r.baixado ? 'baixado; ' : 'não baixado; ') + situacoes[r.guarda] : situacoes.nada);
+    var tamanho = r.tamanho;
+    var situacao = r.temConteudo()
+      ? (r.baixado ? 'baixado; ' : 'não baixado; ') + situacoes[r.guarda]
+      : situacoes.nada;
+    var resumo = (r === this.atual ? 'Este início, ' : 'Início de ') + quando + ': ' +
+      execucoes(r.execucoes) + ', ' + tamanho.toLocaleString('pt-BR') + ' bytes; ' + situacao;
     if (p.resumo.textContent !== resumo) {
       p.resumo.textContent = resumo;
     }
@@ -501,9 +570,11 @@
     p.esquece.setAttribute('aria-label', 'Esquecer o relatório do início de ' + quando);
     r.item.classList.toggle('recusado', r.guarda === 'recusado' || r.guarda === 'indisponivel');
     // The text only while it is open, as it is now.
-    if (p.detalhes.open && p.mostrado !== r.bytes) {
-      p.texto.textContent = r.bytes ? decodifica.decode(r.bytes) : '';
-      p.mostrado = r.bytes;
+    if (p.detalhes.open && p.mostrado !== (r.restaurado || r.bytes)) {
+      p.mostrado = r.restaurado || r.bytes;
+      r.texto().then(function (bytes) {
+        p.texto.textContent = decodifica.decode(bytes);
+      });
     }
   };
 

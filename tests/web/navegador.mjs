@@ -541,10 +541,13 @@ try {
     assert.equal(antes[2].execucoes, 2, 'the runs of the session ended by Enter');
     assert.equal(antes[1].execucoes, 0, 'the runs of the start ended by the button');
     // Read in the page: the report's text, opened in its item.
-    await itens.nth(2).locator('summary').click();
-    await p.waitForFunction(() => document.querySelectorAll('#relatorios pre')[2].textContent !== '');
-    assert.equal(await itens.nth(2).locator('pre').textContent(), comEnter.toString('utf8'),
-      'the report of the session ended by Enter, read in the page');
+    const le = async (oQue) => {
+      await itens.nth(2).locator('summary').click();
+      await p.waitForFunction(() => document.querySelectorAll('#relatorios pre')[2].textContent !== '');
+      assert.equal(await itens.nth(2).locator('pre').textContent(), comEnter.toString('utf8'),
+        `the report of the session ended by Enter, read in the page ${oQue}`);
+    };
+    await le('before a reload');
     // Reached by Tab past the terminal, which keeps Tab for itself: the
     // link to the list, then its first item and its first button.
     await p.focus('a[href="#relatorios-titulo"]');
@@ -564,6 +567,7 @@ try {
     await recarrega();
     assert.deepEqual(dialogos, ['beforeunload'], 'leaving with reports not downloaded');
     await lista('after a reload', [vazio, umaEntrada, comEnter]);
+    await le('after a reload');
     mesmoRelatorio(await baixa(p, path.join(temporario, `r1-${relatorio}`), botao(2, `Baixar ${relatorio}`)),
       comEnter, 'the session ended by Enter, after a reload');
     mesmoRelatorio(await baixa(p, path.join(temporario, `r2-${relatorio}`), botao(1, `Baixar ${relatorio}`)),
