@@ -8,7 +8,8 @@
 //
 //   web/linha.js    EditorDeLinha: the line discipline (echo, Backspace,
 //                   Ctrl-U, Ctrl-W, Ctrl-D, Ctrl-C and Ctrl-\ as signals,
-//                   the bytes of a key), an addon of the terminal
+//                   the bytes of a key), an addon of the terminal; and
+//                   TeclasDeCopia, the clipboard's keys, another
 //   web/entrada.js  FilaDeEntrada: the input queue, what the program reads
 //                   from it a line or a key at a time, and how a suspended
 //                   read is resumed
@@ -61,6 +62,7 @@
       theme: { background: '#000000', foreground: '#c0c0c0' },
     });
     terminal.open(document.getElementById('terminal'));
+    terminal.loadAddon(new TeclasDeCopia());
     terminal.focus();
 
     // The start on the screen: {editor, fila, modulo, relatorio, viva,

@@ -155,6 +155,55 @@ const casos = [
     entrada: '1\n2\n3\na\n',
   },
   {
+    // Ctrl+V pastes what the clipboard holds, as the browser's paste: its
+    // line break ends the line, "a" answers the continue question.
+    nome: 'Ctrl+V of "3\\nab" at the capacity prompt',
+    programas: ['finqueue'],
+    passos: [
+      ['linha', 'Taxa de Chegada Media no Sistema de Fila: ', [{ texto: '1' }, { tecla: E }]],
+      ['linha', 'Taxa Media de Servico por Servidor: ', [{ texto: '2' }, { tecla: E }]],
+      ['linha', 'Capacidade Maxima do Sistema: ', [{ areaDeTransferencia: '3\nab' }, { tecla: 'Control+V' }]],
+    ],
+    fim: terminou('finqueue', 0),
+    status: 0,
+    entrada: '1\n2\n3\na\n',
+  },
+  // With a word selected on the screen (a double click), Ctrl+C (Cmd+C on
+  // a Mac) copies it and the program goes on waiting, nothing echoed; the
+  // copy leaves no selection, so Ctrl+C is then the interrupt again. On a
+  // Mac Ctrl+C is the interrupt also with a selection.
+  ...[
+    ['Ctrl+C', 'Linux x86_64', ['Control+C']],
+    ['Cmd+C', 'MacIntel', ['Meta+C']],
+    ['Ctrl+C on a Mac', 'MacIntel', []],
+  ].map(([como, plataforma, copia]) => ({
+    nome: `${como} with a word selected`,
+    programas: ['finqueue'],
+    plataforma,
+    passos: [['linha', 'Taxa de Chegada Media no Sistema de Fila: ', []]],
+    async confere(pagina) {
+      const { y } = await pagina.evaluate(() => window.filas.cursor());
+      const celula = await pagina.evaluate(() => {
+        const r = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+        return { x: r.left, y: r.top, w: r.width / 80, h: r.height / 25 };
+      });
+      await pagina.evaluate(() => navigator.clipboard.writeText(''));
+      await pagina.mouse.dblclick(celula.x + 1.5 * celula.w, celula.y + (y + 0.5) * celula.h);
+      for (const tecla of copia) {
+        await pagina.keyboard.press(tecla);
+        await pagina.waitForFunction(() => navigator.clipboard.readText().then((t) => t === 'Taxa'));
+        await pagina.evaluate(() => window.filas.escrito());
+        assert.equal(await pagina.evaluate(() => window.filas.estado), 'linha', `${como}: the wait after the copy`);
+        assert.equal((await tela(pagina)).split('\n')[y].trimEnd(), 'Taxa de Chegada Media no Sistema de Fila:',
+          `${como}: the line after the copy`);
+      }
+      await pagina.keyboard.press('Control+C');
+    },
+    fim: 'Taxa de Chegada Media no Sistema de Fila: ^C\nfinqueue interrompido. Tecle Enter para começar de novo.',
+    status: 130,
+    entrada: '',
+  })),
+  {
     // "s9" in one input event at the continue question: "s" answers it, the
     // question drops the "9", and the next entry reads 2, not 92.
     nome: '"s9" at the continue question',
@@ -370,6 +419,8 @@ async function executa(pagina, passos) {
         await pagina.keyboard.type(acao.texto);
       } else if (acao.cola !== undefined) {
         await cola(pagina, acao.cola);
+      } else if (acao.areaDeTransferencia !== undefined) {
+        await pagina.evaluate((texto) => navigator.clipboard.writeText(texto), acao.areaDeTransferencia);
       } else {
         await pagina.keyboard.press(acao.tecla);
       }
@@ -382,7 +433,9 @@ const base = opcoes.arquivo ? pathToFileURL(site + path.sep).href : serv.base;
 const browser = await navegador();
 let falhou = true;
 try {
-  const contexto = await browser.newContext({ acceptDownloads: true });
+  // The clipboard readable and writable, as the tests of Ctrl+C and Ctrl+V
+  // need it without a user to allow it.
+  const contexto = await browser.newContext({ acceptDownloads: true, permissions: ['clipboard-read', 'clipboard-write'] });
   const { pagina, fora, erros } = await abre(contexto, base);
   await pagina.addInitScript(() => {
     window.filasGravaSaida = true;
@@ -398,6 +451,11 @@ try {
   const daPagina = await enderecos();
   for (const idioma of ['en', 'pt_BR']) {
     assert.ok(daPagina.includes(`manual/${idioma}/${programa}.html`), `the page links its ${idioma} manual`);
+  }
+  // The page's help names the clipboard's keys.
+  const ajuda = await pagina.textContent('footer');
+  for (const tecla of ['Ctrl-C', 'Cmd-C', 'Ctrl-V', 'Cmd-V']) {
+    assert.ok(ajuda.includes(tecla), `the page's help names ${tecla}`);
   }
   for (const endereco of [...doIndice, ...daPagina]) {
     // A link within the page (to its list of reports) leads to an element.
@@ -462,6 +520,11 @@ try {
     const aberta = await abre(contexto, base);
     if (caso.antes) {
       await caso.antes(aberta.pagina);
+    }
+    if (caso.plataforma) {
+      await aberta.pagina.addInitScript((plataforma) => {
+        Object.defineProperty(Navigator.prototype, 'platform', { get: () => plataforma });
+      }, caso.plataforma);
     }
     await aberta.pagina.goto(base + `${programa}.html`);
     await executa(aberta.pagina, caso.passos);
