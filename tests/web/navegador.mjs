@@ -183,12 +183,9 @@ const casos = [
     passos: [['linha', 'Taxa de Chegada Media no Sistema de Fila: ', []]],
     async confere(pagina) {
       const { y } = await pagina.evaluate(() => window.filas.cursor());
-      const celula = await pagina.evaluate(() => {
-        const r = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
-        return { x: r.left, y: r.top, w: r.width / 80, h: r.height / 25 };
-      });
       await pagina.evaluate(() => navigator.clipboard.writeText(''));
-      await pagina.mouse.dblclick(celula.x + 1.5 * celula.w, celula.y + (y + 0.5) * celula.h);
+      const { x: px, y: py } = await celula(pagina, 1, y);
+      await pagina.mouse.dblclick(px, py);
       for (const tecla of copia) {
         await pagina.keyboard.press(tecla);
         await pagina.waitForFunction(() => navigator.clipboard.readText().then((t) => t === 'Taxa'));
@@ -203,6 +200,40 @@ const casos = [
     status: 130,
     entrada: '',
   })),
+  {
+    // A right click at a prompt leaves the browser its context menu (its
+    // Paste goes to the terminal's input); after the program's end Ctrl+C
+    // still copies a selected word, and the page stays at its end.
+    nome: 'the context menu, and Ctrl+C after the end',
+    programas: ['finqueue'],
+    passos: [['linha', 'Taxa de Chegada Media no Sistema de Fila: ', []]],
+    async confere(pagina) {
+      const prompt = await pagina.evaluate(() => window.filas.cursor());
+      await pagina.evaluate(() => {
+        window.menuDoContexto = null;
+        window.addEventListener('contextmenu', (e) => {
+          window.menuDoContexto = { cancelado: e.defaultPrevented, entrada: document.activeElement.matches('#terminal textarea') };
+        });
+      });
+      const { x: mx, y: my } = await celula(pagina, 10, prompt.y);
+      await pagina.mouse.click(mx, my, { button: 'right' });
+      await pagina.waitForFunction(() => window.menuDoContexto !== null);
+      assert.deepEqual(await pagina.evaluate(() => window.menuDoContexto), { cancelado: false, entrada: true },
+        'the right click: the context menu, over the terminal\'s input');
+      await pagina.keyboard.press('Control+D');
+      await espera(pagina, 'fim', terminou('finqueue', 1));
+      await pagina.evaluate(() => navigator.clipboard.writeText(''));
+      const { y } = await pagina.evaluate(() => window.filas.cursor());
+      const { x: px, y: py } = await celula(pagina, 1, y - 1);
+      await pagina.mouse.dblclick(px, py);
+      await pagina.keyboard.press('Control+C');
+      await pagina.waitForFunction(() => navigator.clipboard.readText().then((t) => t === 'finqueue'));
+      assert.equal(await pagina.evaluate(() => window.filas.inicios), 1, 'the starts after Ctrl+C at the end');
+    },
+    fim: terminou('finqueue', 1),
+    status: 1,
+    entrada: '',
+  },
   {
     // "s9" in one input event at the continue question: "s" answers it, the
     // question drops the "9", and the next entry reads 2, not 92.
@@ -392,6 +423,15 @@ function mesmoRelatorio(baixado, esperado, oQue) {
     assert.fail(`${oQue}: the downloaded report differs from the Linux build's ` +
       `(${baixado.bytes.length} bytes, expected ${esperado.length}; both in ${temporario})`);
   }
+}
+
+// The page's place of the middle of a cell of the terminal (column x, row y
+// from 0), for the mouse.
+async function celula(pagina, x, y) {
+  return pagina.evaluate(([x, y]) => {
+    const r = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    return { x: r.left + ((x + 0.5) * r.width) / 80, y: r.top + ((y + 0.5) * r.height) / 25 };
+  }, [x, y]);
 }
 
 // A paste, as the browser hands it to the terminal: one input event, whose
