@@ -154,20 +154,21 @@ const casos = [
     status: 0,
     entrada: '1\n2\n3\na\n',
   },
-  {
-    // Ctrl+V pastes what the clipboard holds, as the browser's paste: its
-    // line break ends the line, "a" answers the continue question.
-    nome: 'Ctrl+V of "3\\nab" at the capacity prompt',
+  // Ctrl+V pastes what the clipboard holds, as the browser's paste: its
+  // line break ends the line, "a" answers the continue question. So do the
+  // keys that pasted before it, Ctrl+Shift+V and Shift+Insert.
+  ...['Control+V', 'Control+Shift+V', 'Shift+Insert'].map((tecla) => ({
+    nome: `${tecla} of "3\\nab" at the capacity prompt`,
     programas: ['finqueue'],
     passos: [
       ['linha', 'Taxa de Chegada Media no Sistema de Fila: ', [{ texto: '1' }, { tecla: E }]],
       ['linha', 'Taxa Media de Servico por Servidor: ', [{ texto: '2' }, { tecla: E }]],
-      ['linha', 'Capacidade Maxima do Sistema: ', [{ areaDeTransferencia: '3\nab' }, { tecla: 'Control+V' }]],
+      ['linha', 'Capacidade Maxima do Sistema: ', [{ areaDeTransferencia: '3\nab' }, { tecla }]],
     ],
     fim: terminou('finqueue', 0),
     status: 0,
     entrada: '1\n2\n3\na\n',
-  },
+  })),
   // With a word selected on the screen (a double click), Ctrl+C (Cmd+C on
   // a Mac) copies it and the program goes on waiting, nothing echoed; the
   // copy leaves no selection, so Ctrl+C is then the interrupt again. On a
