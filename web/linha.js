@@ -147,13 +147,26 @@
     var colunas = this.terminal.cols;
     var cursor = this.fimDaLinha();
     var eco = '';
+    // Moves relative to the cursor, as Backspace would: where the line's
+    // first column was read before the terminal had taken all its writes
+    // (typed ahead of a prompt), the erase still goes back from where the
+    // cursor is. Past the last column, it is put back on the last one first.
     function vai(linha, coluna) {
       if (cursor.linha > linha) {
         eco += '\x1b[' + (cursor.linha - linha) + 'A';
       } else if (cursor.linha < linha) {
         eco += '\x1b[' + (linha - cursor.linha) + 'B';
       }
-      eco += '\x1b[' + (coluna + 1) + 'G';
+      var de = cursor.coluna;
+      if (de >= colunas) {
+        de = colunas - 1;
+        eco += '\x1b[' + colunas + 'G';
+      }
+      if (coluna < de) {
+        eco += '\x1b[' + (de - coluna) + 'D';
+      } else if (coluna > de) {
+        eco += '\x1b[' + (coluna - de) + 'C';
+      }
       cursor = { linha: linha, coluna: coluna };
     }
     var apagados = 0;

@@ -169,6 +169,26 @@ const casos = [
     status: 0,
     entrada: '1\n2\n3\na\n',
   })),
+  {
+    // Typed ahead of a prompt (a paste of "1\r2": its 2 echoed before the
+    // program writes the next prompt), Backspace goes back one column from
+    // where the cursor stands, as a terminal's does, however the screen
+    // moved on since the line began.
+    nome: 'Backspace after a line typed ahead',
+    programas: ['finqueue'],
+    passos: [
+      ['linha', 'Taxa de Chegada Media no Sistema de Fila: ', [{ cola: '1\r2' }]],
+      ['linha', 'Taxa Media de Servico por Servidor: ', []],
+    ],
+    async confere(pagina) {
+      const antes = await pagina.evaluate(() => window.filas.cursor());
+      await pagina.keyboard.press('Backspace');
+      await pagina.evaluate(() => window.filas.escrito());
+      assert.deepEqual(await pagina.evaluate(() => window.filas.cursor()), { x: antes.x - 1, y: antes.y },
+        'the cursor after Backspace');
+    },
+    entrada: '1\n',
+  },
   // With a word selected on the screen (a double click), Ctrl+C (Cmd+C on
   // a Mac) copies it and the program goes on waiting, nothing echoed; the
   // copy leaves no selection, so Ctrl+C is then the interrupt again. On a
