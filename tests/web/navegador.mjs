@@ -192,28 +192,40 @@ const casos = [
   // With a word selected on the screen (a double click), Ctrl+C (Cmd+C on
   // a Mac) copies it and the program goes on waiting, nothing echoed; the
   // copy leaves no selection, so Ctrl+C is then the interrupt again. On a
-  // Mac Ctrl+C is the interrupt also with a selection.
+  // Mac Ctrl+C is the interrupt also with a selection. A page without the
+  // Clipboard API (not a secure context) copies through the browser's copy;
+  // another page of the site reads the clipboard then.
   ...[
     ['Ctrl+C', 'Linux x86_64', ['Control+C']],
     ['Cmd+C', 'MacIntel', ['Meta+C']],
     ['Ctrl+C on a Mac', 'MacIntel', []],
-  ].map(([como, plataforma, copia]) => ({
+    ['Ctrl+C without the Clipboard API', 'Linux x86_64', ['Control+C'], true],
+  ].map(([como, plataforma, copia, semApi = false]) => ({
     nome: `${como} with a word selected`,
     programas: ['finqueue'],
     plataforma,
+    semApi,
     passos: [['linha', 'Taxa de Chegada Media no Sistema de Fila: ', []]],
     async confere(pagina) {
       const { y } = await pagina.evaluate(() => window.filas.cursor());
-      await pagina.evaluate(() => navigator.clipboard.writeText(''));
+      const leitor = semApi ? await pagina.context().newPage() : pagina;
+      if (semApi) {
+        await leitor.goto(base + 'index.html');
+        await pagina.bringToFront();
+      }
+      await leitor.evaluate(() => navigator.clipboard.writeText(''));
       const { x: px, y: py } = await celula(pagina, 1, y);
       await pagina.mouse.dblclick(px, py);
       for (const tecla of copia) {
         await pagina.keyboard.press(tecla);
-        await pagina.waitForFunction(() => navigator.clipboard.readText().then((t) => t === 'Taxa'));
+        await leitor.waitForFunction(() => navigator.clipboard.readText().then((t) => t === 'Taxa'));
         await pagina.evaluate(() => window.filas.escrito());
         assert.equal(await pagina.evaluate(() => window.filas.estado), 'linha', `${como}: the wait after the copy`);
         assert.equal((await tela(pagina)).split('\n')[y].trimEnd(), 'Taxa de Chegada Media no Sistema de Fila:',
           `${como}: the line after the copy`);
+      }
+      if (semApi) {
+        await leitor.close();
       }
       await pagina.keyboard.press('Control+C');
     },
@@ -581,6 +593,11 @@ try {
     const aberta = await abre(contexto, base);
     if (caso.antes) {
       await caso.antes(aberta.pagina);
+    }
+    if (caso.semApi) {
+      await aberta.pagina.addInitScript(() => {
+        Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });
+      });
     }
     if (caso.plataforma) {
       await aberta.pagina.addInitScript((plataforma) => {
