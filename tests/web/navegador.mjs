@@ -13,7 +13,9 @@
 // during a run, and ended by Ctrl-D at a prompt; then the cases of a table,
 // each on a fresh page (Ctrl-\ at a prompt; for finqueue a paste that ends a
 // line and answers the question after it, a key's input event that goes on
-// past the key, a tab erased, the browser's storage refusing the report);
+// past the key, a tab erased, erasing back across a wrapped line and after
+// a line typed ahead, Ctrl-V and the other paste keys, Ctrl-C or Cmd-C on a
+// selection, the context menu, the browser's storage refusing the report);
 // then the page's list of reports in a context of its own: Enter twice at
 // the end and the button keep each earlier report, through reloads, until
 // it is forgotten, and leaving asks first while one is not downloaded.
