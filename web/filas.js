@@ -62,6 +62,7 @@
       theme: { background: '#000000', foreground: '#c0c0c0' },
     });
     terminal.open(document.getElementById('terminal'));
+    terminal.loadAddon(new AjusteDeLargura());
     terminal.loadAddon(new TeclasDeCopia());
     terminal.focus();
 
@@ -284,6 +285,13 @@
     });
 
     // What the tests and the benchmark read.
+    // The terminal's columns and its letters' size (web/largura.js).
+    estado.colunas = function () {
+      return terminal.cols;
+    };
+    estado.letra = function () {
+      return terminal.options.fontSize;
+    };
     estado.tela = function () {
       var buffer = terminal.buffer.active;
       var linhas = [];

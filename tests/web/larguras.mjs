@@ -1,0 +1,100 @@
+// Every width: finqueue's page at a phone's size in portrait and landscape,
+// at the narrowest width a page is asked to fit (320 CSS px), at a laptop's
+// 1366 x 768 zoomed to 200 % and at a desktop's width. The terminal takes
+// the columns the page has room for (80 where there is room), with letters
+// of at least 12 px; nothing is wider than the page, so nothing needs a
+// sideways scroll; a typed run's report is the Linux program's, byte for
+// byte; and a rotation (the viewport resized) gives the columns of the new
+// width.
+//
+//   node larguras.mjs --site build-web/site --nativo build
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+
+import { abre, baixa, espera, navegador, servidor } from './comum.mjs';
+
+const { values: opcoes } = parseArgs({
+  options: { site: { type: 'string' }, nativo: { type: 'string' } },
+});
+const temporario = fs.mkdtempSync(path.join(os.tmpdir(), 'filas-larguras-'));
+const entradas = '1\n2\n3\nn\n';
+const nativo = path.join(temporario, 'nativo');
+fs.mkdirSync(nativo);
+spawnSync(path.resolve(opcoes.nativo, 'finqueue/finqueue'), [], { cwd: nativo, input: entradas });
+const esperado = fs.readFileSync(path.join(nativo, 'fila1.out'));
+
+const casos = [
+  { nome: 'phone, portrait', largura: 390, altura: 844, toque: true, colunasMax: 79 },
+  { nome: 'phone, landscape', largura: 844, altura: 390, toque: true, colunasMin: 80 },
+  { nome: 'the narrowest', largura: 320, altura: 568, toque: true, colunasMax: 79 },
+  { nome: '1366 x 768 at 200 %', largura: 683, altura: 384, escala: 2, colunasMax: 79 },
+  { nome: 'desktop', largura: 1280, altura: 800, colunasMin: 80 },
+];
+
+const serv = await servidor(path.resolve(opcoes.site));
+const browser = await navegador();
+try {
+  for (const caso of casos) {
+    const contexto = await browser.newContext({
+      viewport: { width: caso.largura, height: caso.altura },
+      deviceScaleFactor: caso.escala || 1,
+      hasTouch: Boolean(caso.toque),
+      isMobile: Boolean(caso.toque),
+      acceptDownloads: true,
+    });
+    const { pagina, fora, erros } = await abre(contexto, serv.base);
+    await pagina.goto(`${serv.base}finqueue.html`);
+    await espera(pagina, 'linha', 'Taxa de Chegada');
+    const medida = await pagina.evaluate(() => ({
+      colunas: window.filas.colunas(),
+      letra: window.filas.letra(),
+      pagina: document.documentElement.scrollWidth,
+      janela: window.innerWidth,
+      terminal: document.querySelector('#terminal .xterm').getBoundingClientRect().right,
+    }));
+    const onde = `${caso.nome}: ${JSON.stringify(medida)}`;
+    assert.ok(medida.colunas <= 80 && medida.colunas >= 20, onde);
+    if (caso.colunasMax) {
+      assert.ok(medida.colunas <= caso.colunasMax, `${onde}: no fewer columns than 80`);
+    }
+    if (caso.colunasMin) {
+      assert.equal(medida.colunas, 80, onde);
+    }
+    assert.ok(medida.letra >= 12, `${onde}: letters below 12 px`);
+    assert.ok(medida.pagina <= medida.janela, `${onde}: the page is wider than the window`);
+    assert.ok(medida.terminal <= medida.janela, `${onde}: the terminal is wider than the window`);
+
+    for (const tecla of ['1', 'Enter']) {
+      await pagina.keyboard.press(tecla);
+    }
+    await espera(pagina, 'linha', 'Taxa Media');
+    await pagina.keyboard.type('2');
+    await pagina.keyboard.press('Enter');
+    await espera(pagina, 'linha', 'Capacidade');
+    await pagina.keyboard.type('3');
+    await pagina.keyboard.press('Enter');
+    await espera(pagina, 'tecla', '(N)ao');
+    const baixado = await baixa(pagina, path.join(temporario, `${caso.largura}.out`));
+    assert.ok(baixado.bytes.equals(esperado), `${caso.nome}: the report is not the Linux program's`);
+
+    // Turned: the other side's width, and its columns.
+    await pagina.setViewportSize({ width: caso.altura, height: caso.largura });
+    await pagina.waitForFunction((largura) => window.innerWidth === largura, caso.altura);
+    await pagina.waitForFunction(() => {
+      const direita = document.querySelector('#terminal .xterm').getBoundingClientRect().right;
+      return direita <= window.innerWidth && document.documentElement.scrollWidth <= window.innerWidth;
+    });
+    assert.deepEqual(fora, [], `${caso.nome}: requests that leave the site`);
+    assert.deepEqual(erros, [], `${caso.nome}: errors in the page`);
+    await contexto.close();
+  }
+  console.log('larguras: every width takes the columns it has room for, nothing wider than the page');
+} finally {
+  await browser.close();
+  await serv.fecha();
+  fs.rmSync(temporario, { recursive: true, force: true });
+}
