@@ -62,6 +62,12 @@
       theme: { background: '#000000', foreground: '#c0c0c0' },
     });
     terminal.open(document.getElementById('terminal'));
+    // A screen reader hears the screen at every wait (web/anuncio.js).
+    var anuncio = new Anuncio(document.getElementById('anuncio'));
+    if (terminal.textarea) {
+      terminal.textarea.setAttribute('aria-label',
+        'Terminal de ' + opcoes.programa + ': digite cada entrada e tecle Enter; Tab sai do terminal');
+    }
     terminal.loadAddon(new AjusteDeLargura());
     terminal.loadAddon(new TeclasDeCopia());
     terminal.focus();
@@ -134,6 +140,7 @@
           });
           // Everything written before a wait is in the report.
           inicio.relatorio.atualizaDepois();
+          anuncio.anuncia(estado.tela().split('\n'));
           estado.estado = tipo;
         }
       });

@@ -300,6 +300,9 @@
     this.linha = [];
   };
 
+  // The page's own keys in the terminal, before the line editor sees them:
+  // the clipboard's (copy with a selection, the browser's paste) and Tab,
+  // which leaves the terminal.
   function TeclasDeCopia() {
     this.terminal = null;
   }
@@ -316,6 +319,11 @@
     this.terminal = terminal;
     var mac = /^(Mac|iPhone|iPad|iPod)/.test(navigator.platform || '');
     terminal.attachCustomKeyEventHandler(function (evento) {
+      if (evento.key === 'Tab' && !evento.ctrlKey && !evento.altKey && !evento.metaKey) {
+        // Tab and Shift+Tab are the browser's: the focus leaves the
+        // terminal, as it leaves any other part of a page.
+        return false;
+      }
       var comando = mac ? evento.metaKey && !evento.ctrlKey : evento.ctrlKey && !evento.metaKey;
       var l = letra(evento);
       if (!comando || evento.altKey || evento.shiftKey || (l !== 'c' && l !== 'v')) {

@@ -287,8 +287,9 @@ const casos = [
   },
   {
     // A tab echoed as the blanks up to the next tab stop of the line's
-    // column, erased as all of them: Tab, Backspace, 1 leaves the cursor one
-    // past where the line began, and the line reads 1.
+    // column, erased as all of them: a tab, Backspace, 1 leaves the cursor
+    // one past where the line began, and the line reads 1. The tab comes as
+    // text (the Tab key moves the focus out of the terminal).
     nome: 'Tab, Backspace, 1',
     programas: ['finqueue'],
     passos: [['linha', 'Taxa de Chegada Media no Sistema de Fila: ', []]],
@@ -296,7 +297,7 @@ const casos = [
       const prompt = 'Taxa de Chegada Media no Sistema de Fila: ';
       const inicio = await pagina.evaluate(() => window.filas.cursor());
       assert.equal(inicio.x, prompt.length, 'the column where the line begins');
-      await pagina.keyboard.press('Tab');
+      await pagina.keyboard.insertText('\t');
       await pagina.keyboard.press('Backspace');
       await pagina.keyboard.type('1');
       await pagina.evaluate(() => window.filas.escrito());
