@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console/bloco.h"
 #include "console/console.h"
 #include "processo.h"
 
@@ -190,6 +191,81 @@ TEST(ConsoleStreams, AnEndSignalCutsALongWriteAtTheLineEndItStandsOn) {
     EXPECT_TRUE(tela == linhas.substr(0, tela.size()));
     EXPECT_EQ(dir.le("prova.out").size(), tela.size());
     EXPECT_TRUE(dir.le("prova.out") == tela);
+}
+
+} // namespace
+
+namespace {
+
+// What a child that ends by a signal left: its screen, its report and the
+// signal (0 when it ended otherwise).
+struct Fim {
+    std::string tela;
+    std::string relatorio;
+    int sinal = 0;
+};
+
+// Runs the body in a child whose screen is a file and whose report is
+// prova.out, both in the directory.
+template <typename Corpo>
+Fim em_filho_com_relatorio(const teste::DiretorioTemporario& dir, Corpo corpo) {
+    const std::string caminho = dir.caminho();
+    const std::string tela = dir.arquivo("tela");
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(tela.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || chdir(caminho.c_str()) != 0) {
+            _exit(10);
+        }
+        std::FILE* relatorio = console::cria_relatorio("prova", "prova.out");
+        if (relatorio == nullptr) {
+            _exit(11);
+        }
+        corpo(relatorio);
+        _exit(12);
+    }
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    Fim fim;
+    fim.sinal = WIFSIGNALED(estado) ? WTERMSIG(estado) : 0;
+    fim.tela = dir.le("tela");
+    fim.relatorio = dir.le("prova.out");
+    return fim;
+}
+
+// An end signal that waits is taken at the next safe point: the text written
+// before it, still in the streams' buffers or gathered in a block, reaches
+// the screen and the report first.
+TEST(ConsoleStreams, AnEndSignalTakenAtASafePointLeavesWhatWasWrittenInBoth) {
+    const std::string linhas = "primeira linha\nsegunda linha\n";
+    const struct {
+        const char* nome;
+        void (*corpo)(std::FILE* relatorio, const std::string& linhas);
+    } casos[] = {
+        {"a short text, in the buffers",
+         [](std::FILE* relatorio, const std::string& texto) {
+             console::tela_e_relatorio(relatorio, texto);
+             std::raise(SIGTERM);
+             console::ponto_seguro();
+         }},
+        {"lines gathered in a block",
+         [](std::FILE* relatorio, const std::string& texto) {
+             static console::Bloco bloco(relatorio);
+             bloco.poe(texto);
+             std::raise(SIGTERM);
+             bloco.ponto_seguro();
+         }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        teste::DiretorioTemporario dir;
+        const Fim fim = em_filho_com_relatorio(
+            dir, [&](std::FILE* relatorio) { caso.corpo(relatorio, linhas); });
+        EXPECT_EQ(fim.sinal, SIGTERM);
+        EXPECT_EQ(fim.tela, linhas);
+        EXPECT_EQ(fim.relatorio, linhas);
+    }
 }
 
 } // namespace
