@@ -132,6 +132,8 @@ TEST(NumberReader, LongNumbersAreRoundedFromAllTheirDigits) {
         {metade + zeros + "1", std::nextafter(1.0, 2.0)},
         {metade + zeros, 1.0},
         {"0." + zeros + "5e3001", 5.0},
+        // An exponent of five digits, beyond a small cap, still counts whole.
+        {"0." + std::string(9999, '0') + "1e10000", 1.0},
         {"1" + zeros + "e-3000", 1.0},
         {"-0000" + zeros + "2.5", -2.5},
         {"1" + zeros, std::nullopt},

@@ -1,5 +1,6 @@
 // lossqueue end to end, through pipes and through a pseudo-terminal.
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,39 @@ TEST(LossqueuePipes, LargeEntriesShowFiniteMeasures) {
               std::string("Intensidade do Trafico: ").size() + 311 + 7);
     EXPECT_NE(relatorio.find("Tempo Medio que o Cliente Espera no Sistema: 10000000000.0000"),
               std::string::npos);
+}
+
+// A formatted text of exactly the short buffer's size and one beyond it:
+// the traffic of 2e300 and 1e-178 makes a text of 512 bytes, that of 1e300
+// and 1e-300 one of 634. Each goes out whole, its last digit too, and no
+// NUL with it, on the screen and in the report.
+TEST(LossqueuePipes, TextsOfTheShortBuffersSizeAndBeyondGoOutWhole) {
+    if (std::getenv("FILAS_VALGRIND") != nullptr) {
+        // Valgrind computes long double in double precision: these traffics
+        // pass the double range.
+        GTEST_SKIP() << "the traffics need the extended exponent range";
+    }
+    teste::DiretorioTemporario dir;
+    const auto r = teste::roda_com_pipes(LOSSQUEUE, "2e300\n1e-178\n1\ns\n1e300\n1e-300\n1\nn\n",
+                                         dir.caminho());
+    EXPECT_EQ(r.status, 0);
+    const struct {
+        const char* inicio;
+        size_t tamanho;
+        const char* fim;
+    } textos[] = {
+        {"\n\nIntensidade do Trafico: 2", 512, "63978769793024.000000"},
+        {"\n\nIntensidade do Trafico: 1", 634, "28908177743413248.000000"},
+    };
+    for (const std::string& saida : {r.tela, dir.le("fila2.out")}) {
+        EXPECT_EQ(saida.find('\0'), std::string::npos);
+        for (const auto& texto : textos) {
+            const size_t inicio = saida.find(texto.inicio);
+            ASSERT_NE(inicio, std::string::npos) << texto.tamanho;
+            const std::string lido = saida.substr(inicio, texto.tamanho + 1);
+            EXPECT_TRUE(lido.ends_with(std::string(texto.fim) + "\n")) << lido;
+        }
+    }
 }
 
 TEST(LossqueuePipes, ContinueKeys) {

@@ -218,6 +218,25 @@ TEST(Robustez, ArgumentsAreAnsweredBeforeAnythingIsOpened) {
     }
 }
 
+// An answer to --help or --version that cannot be written is a failure:
+// its message and status 1, as for any screen write.
+TEST(Robustez, AnAnswerToAnArgumentThatCannotBeWrittenIsAFailure) {
+    for (const auto& p : programas()) {
+        for (const char* argumento : {"--help", "--version"}) {
+            SCOPED_TRACE(std::string(p.nome) + " " + argumento);
+            teste::DiretorioTemporario dir;
+            teste::Opcoes opcoes;
+            opcoes.saida = "/dev/full";
+            const auto r = teste::roda_com_pipes(std::vector<std::string>{p.caminho, argumento}, "",
+                                                 dir.caminho(), opcoes);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.erro, std::string(p.nome) +
+                                  ": erro ao escrever na tela: No space left on device\n");
+            EXPECT_NE(access(dir.arquivo(p.relatorio).c_str(), F_OK), 0);
+        }
+    }
+}
+
 // A report that a running start of the program holds is neither emptied nor
 // written by a second start in the same directory, which says so and ends;
 // once the first has ended, a new start takes the report as usual.
