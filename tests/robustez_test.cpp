@@ -428,6 +428,26 @@ TEST(Robustez, AByteOrderMarkAtTheStartIsSkipped) {
     }
 }
 
+// Two equal bytes at the start (FF FF, FE FE) are no UTF-16 mark: a line of
+// input with no number, after which the entry is asked again and the run
+// goes on as usual.
+TEST(Robustez, TwoEqualBytesAtTheStartAreALineOfInput) {
+    for (const auto& p : programas()) {
+        std::string esperado;
+        const auto sem_linha = referencia(p, esperado);
+        for (const std::string inicio : {"\xFF\xFF\n", "\xFE\xFE\n"}) {
+            SCOPED_TRACE(std::string(p.nome) + (inicio[0] == '\xFF' ? " FF FF" : " FE FE"));
+            teste::DiretorioTemporario dir;
+            const auto r = teste::roda_com_pipes(p.caminho, inicio + p.entrada, dir.caminho());
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.erro, "");
+            EXPECT_EQ(dir.le(p.relatorio), esperado);
+            EXPECT_EQ(conta(r.tela, p.primeiro_prompt),
+                      conta(sem_linha.tela, p.primeiro_prompt) + 1);
+        }
+    }
+}
+
 // The text in UTF-16, with its byte-order mark (ASCII only).
 std::string em_utf16(const std::string& texto, bool little_endian) {
     std::string saida = little_endian ? "\xFF\xFE" : "\xFE\xFF";
