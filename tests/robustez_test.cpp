@@ -321,6 +321,69 @@ TEST(Robustez, AFailingReportSaysWhyAndEndsAtOnce) {
     }
 }
 
+// A program started with a system call that fails as on a rarer system
+// (tests/falhas.cpp, preloaded): the definition chooses which.
+bool com_falha(teste::Opcoes& opcoes, const std::string& definicao) {
+#ifdef FALHAS
+    opcoes.ambiente = {"LD_PRELOAD=" FALHAS, definicao};
+    return true;
+#else
+    (void)opcoes;
+    (void)definicao;
+    return false;
+#endif
+}
+
+// A report whose close fails (a network file system writes at the close):
+// its message and status 255, after a whole run and when the input ends at
+// a prompt alike; the report keeps what was written.
+TEST(Robustez, AReportWhoseCloseFailsSaysWhy) {
+    for (const auto& p : programas()) {
+        std::string esperado;
+        referencia(p, esperado);
+        const std::string falha =
+            std::string(p.nome) + ": erro ao gravar " + p.relatorio + ": No space left on device\n";
+        for (bool inteira : {true, false}) {
+            SCOPED_TRACE(std::string(p.nome) + (inteira ? ", a whole run" : ", input ended"));
+            teste::DiretorioTemporario dir;
+            teste::Opcoes opcoes;
+            if (!com_falha(opcoes, std::string("FILAS_FALHA_FECHA=") + p.relatorio)) {
+                GTEST_SKIP() << "no library can be preloaded here";
+            }
+            const std::string entrada = inteira ? p.entrada : linhas_de(p.entrada)[0];
+            const auto r = teste::roda_com_pipes(p.caminho, entrada, dir.caminho(), opcoes);
+            EXPECT_EQ(r.status, 255);
+            if (inteira) {
+                EXPECT_EQ(r.erro, falha);
+                EXPECT_EQ(dir.le(p.relatorio), esperado);
+            } else {
+                EXPECT_TRUE(r.erro.ends_with("\"\n" + falha)) << r.erro;
+                EXPECT_EQ(conta(r.erro, falha), 1u) << r.erro;
+                EXPECT_TRUE(esperado.starts_with(dir.le(p.relatorio)));
+            }
+        }
+    }
+}
+
+// On a file system without locks (fcntl's lock fails with ENOLCK) the report
+// is written unlocked, as usual.
+TEST(Robustez, AReportOnAFileSystemWithoutLocksIsWrittenAsUsual) {
+    for (const auto& p : programas()) {
+        std::string esperado;
+        const auto comum = referencia(p, esperado);
+        teste::DiretorioTemporario dir;
+        teste::Opcoes opcoes;
+        if (!com_falha(opcoes, "FILAS_FALHA_TRAVA=1")) {
+            GTEST_SKIP() << "no library can be preloaded here";
+        }
+        const auto r = teste::roda_com_pipes(p.caminho, p.entrada, dir.caminho(), opcoes);
+        EXPECT_EQ(r.status, 0) << p.nome;
+        EXPECT_EQ(r.erro, "") << p.nome;
+        EXPECT_EQ(r.tela, comum.tela) << p.nome;
+        EXPECT_EQ(dir.le(p.relatorio), esperado) << p.nome;
+    }
+}
+
 // A text as a terminal shows it: every line break as CR LF.
 std::string com_cr(const std::string& texto) {
     std::string tela;
