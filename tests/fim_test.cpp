@@ -338,6 +338,8 @@ TEST(Fim, AStopDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
 
 // A report that is a FIFO with no reader yet: the open waits for one, and an
 // end signal during that wait ends the program at once, as during a read.
+// Nothing has been written to the terminal then, and nothing is: not even
+// the fresh line that an end after some screen text gets.
 TEST(Fim, AnEndSignalWhileTheReportWaitsForAReaderEndsAtOnce) {
     for (const auto& p : programas) {
         teste::DiretorioTemporario dir;
@@ -347,6 +349,8 @@ TEST(Fim, AnEndSignalWhileTheReportWaitsForAReaderEndsAtOnce) {
         pty.sinal(SIGTERM);
         EXPECT_EQ(pty.termina(5000), -1) << p.nome;
         EXPECT_EQ(pty.sinal_final(), SIGTERM) << p.nome;
+        EXPECT_EQ(pty.tela(), "") << p.nome;
+        EXPECT_TRUE(teste::mesmo_modo(pty.modo(), pty.modo_inicial())) << p.nome;
     }
 }
 
