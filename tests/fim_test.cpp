@@ -203,6 +203,28 @@ TEST(Fim, AContinuationDuringAHeldWriteLetsTheWriteGoOn) {
               std::string::npos);
 }
 
+// A stop (Ctrl-Z) that comes while a flush waits is taken at the end of
+// that write: the terminal is given back after the text, and, as no shell
+// stops the program here, taken again (the hidden cursor); the run goes on.
+TEST(Fim, AStopDuringAHeldWriteIsTakenAtTheEndOfTheWrite) {
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(FINQUEUE, dir.caminho());
+    ASSERT_TRUE(bloqueia_apos_a_primeira_entrada(pty)) << pty.tela();
+    pty.sinal(SIGTSTP); // pending before the write can go on
+    pty.envia("\x11");  // Ctrl-Q
+    ASSERT_TRUE(pty.espera("Taxa Media de Servico por Servidor: ")) << pty.tela();
+    EXPECT_TRUE(pty.espera("\x1b[0m\x1b[?25h")) << pty.tela();
+    EXPECT_TRUE(pty.espera("\x1b[?25l")) << pty.tela();
+    pty.envia("2\n");
+    ASSERT_TRUE(teste::conversa(pty, {{"Sistema: ", "3\n"}})) << pty.tela();
+    ASSERT_TRUE(pty.espera("(N)ao"));
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia("n");
+    EXPECT_EQ(pty.termina(), 0) << pty.tela();
+    EXPECT_NE(dir.le("fila1.out").find("Tempo Medio que o Cliente Espera na Fila: 0.285714"),
+              std::string::npos);
+}
+
 } // namespace
 
 namespace {
