@@ -312,6 +312,52 @@ TEST(Fim, ContinuedInTheBackgroundTheProgramStopsForInputNotToChangeTheTerminal)
     pty.termina();
 }
 
+// Ends a process at the end of a test, whatever its state.
+struct Encerra {
+    pid_t pid = -1;
+    ~Encerra() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+        }
+    }
+};
+
+// With stty tostop a write from the background stops the program (SIGTTOU)
+// at once, also in the middle of the trace's long write: that stop cannot
+// wait for a line end, as the write cannot go on before it.
+TEST(Fim, WithTostopTheTraceInTheBackgroundStopsAtItsNextWrite) {
+    teste::DiretorioTemporario dir;
+    teste::Opcoes opcoes{{"PS1=$ ", "ENV=", "TERM=xterm"}, {}, false, "", -1};
+    teste::SessaoPty pty(std::vector<std::string>{"dash", "-i"}, dir.caminho(), opcoes);
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia("stty tostop\n");
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia(std::string(TRACEQUEUE) + "\n");
+    ASSERT_TRUE(inicia_trace(pty)) << pty.tela();
+    Encerra programa{filho_de(pty.pid())};
+    ASSERT_GT(programa.pid, 0);
+    pty.envia("\x1a"); // Ctrl-Z, then bg: the trace goes on in the background
+    ASSERT_TRUE(pty.espera("Stopped") && pty.espera("$ ")) << pty.tela();
+    pty.envia("bg\n");
+    // The shell has continued the program when it prompts again: stopped
+    // after that, it stopped anew.
+    ASSERT_TRUE(pty.espera("$ ")) << pty.tela();
+    ASSERT_TRUE(parado(programa.pid)) << "it did not stop";
+    pty.envia("\n"); // the shell tells of the stop before its next prompt
+    ASSERT_TRUE(pty.espera("Stopped (tty output)")) << pty.tela().substr(pty.tela().size() - 300);
+    pty.envia("fg\n");
+    ASSERT_TRUE(pty.espera("Cliente 32767 ocupara", 30000))
+        << pty.tela().substr(pty.tela().size() - 300);
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia(" ");
+    ASSERT_TRUE(pty.espera("(n) Nao"));
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia("n");
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia("exit\n");
+    pty.termina();
+}
+
 // Ctrl-Z while a long screen write is only partly done, under a shell with
 // job control: the terminal is given back after the line being written,
 // never inside it, and fg puts the colours and the hidden cursor back before
