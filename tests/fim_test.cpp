@@ -163,6 +163,69 @@ TEST(Fim, AContinuationDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
     }
 }
 
+// The screen write that the program waits in: where its text starts and how
+// many bytes it asks to write (/proc/PID/syscall).
+struct Escrita {
+    unsigned long inicio = 0;
+    unsigned long tamanho = 0;
+    unsigned long fim() const {
+        return inicio + tamanho;
+    }
+};
+
+bool espera_escrita(pid_t pid, Escrita& escrita) {
+    for (int i = 0; i < 20000; ++i) {
+        std::ifstream chamada("/proc/" + std::to_string(pid) + "/syscall");
+        long numero = -1;
+        std::string fd, inicio, tamanho;
+        if (chamada >> numero >> fd >> inicio >> tamanho && numero == SYS_write && fd == "0x1") {
+            escrita = {std::stoul(inicio, nullptr, 16), std::stoul(tamanho, nullptr, 16)};
+            return true;
+        }
+        usleep(500);
+    }
+    return false;
+}
+
+// Two stops (Ctrl-Z; no shell stops the program here, so each only gives the
+// terminal back and takes it again) during one write of the trace's long
+// block: each waits for the end of the line being written, the second as the
+// first. The terminal holds less than a block, so the program waits inside
+// the block's write while the terminal is not read; that the second stop
+// came in the same write as the first is seen from the write the program
+// waits in, which ends where the block does.
+TEST(Fim, TwoStopsDuringOneLongWriteEachWaitForALineEnd) {
+    teste::DiretorioTemporario dir;
+    teste::SessaoPty pty(TRACEQUEUE, dir.caminho());
+    ASSERT_TRUE(inicia_trace(pty)) << pty.tela();
+    const std::string devolvido = "\x1b[0m\x1b[?25h";
+    const std::string retomado = "\x1b[97;41m\x1b[?25l";
+    int pares = 0;
+    for (int tentativa = 0; tentativa < 20 && pares < 2; ++tentativa) {
+        Escrita antes;
+        ASSERT_TRUE(espera_escrita(pty.pid(), antes));
+        pty.sinal(SIGTSTP);
+        ASSERT_TRUE(pty.espera(devolvido) && pty.espera(retomado)) << tentativa;
+        Escrita depois;
+        ASSERT_TRUE(espera_escrita(pty.pid(), depois));
+        if (depois.fim() != antes.fim() || depois.inicio <= antes.inicio) {
+            continue; // the first stop came at the end of a write: once more
+        }
+        pty.sinal(SIGTSTP);
+        ASSERT_TRUE(pty.espera(devolvido) && pty.espera(retomado)) << tentativa;
+        ++pares;
+    }
+    EXPECT_EQ(pares, 2);
+    pty.sinal(SIGTERM);
+    pty.termina();
+    const std::string& tela = pty.tela();
+    EXPECT_GE(conta(tela, devolvido), 4u);
+    for (size_t i = tela.find(devolvido); i != std::string::npos; i = tela.find(devolvido, i + 1)) {
+        EXPECT_TRUE(i >= 2 && tela.compare(i - 2, 2, "\r\n") == 0)
+            << tela.substr(i < 80 ? 0 : i - 80, 120);
+    }
+}
+
 // finqueue with its screen output held (Ctrl-S) while it writes the prompt
 // after the first entry: it waits inside the write.
 bool bloqueia_apos_a_primeira_entrada(teste::SessaoPty& pty) {
