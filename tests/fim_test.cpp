@@ -163,6 +163,12 @@ TEST(Fim, AContinuationDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
     }
 }
 
+// The last bytes of the screen, where a step that failed stood.
+std::string fim_da_tela(const teste::SessaoPty& pty) {
+    const std::string& tela = pty.tela();
+    return tela.substr(tela.size() < 300 ? 0 : tela.size() - 300);
+}
+
 // The screen write that the program waits in: where its text starts and how
 // many bytes it asks to write (/proc/PID/syscall).
 struct Escrita {
@@ -202,17 +208,18 @@ TEST(Fim, TwoStopsDuringOneLongWriteEachWaitForALineEnd) {
     const std::string retomado = "\x1b[97;41m\x1b[?25l";
     int pares = 0;
     for (int tentativa = 0; tentativa < 20 && pares < 2; ++tentativa) {
+        SCOPED_TRACE(testing::Message() << "attempt " << tentativa << ", pairs " << pares);
         Escrita antes;
-        ASSERT_TRUE(espera_escrita(pty.pid(), antes));
+        ASSERT_TRUE(espera_escrita(pty.pid(), antes)) << fim_da_tela(pty);
         pty.sinal(SIGTSTP);
-        ASSERT_TRUE(pty.espera(devolvido) && pty.espera(retomado)) << tentativa;
+        ASSERT_TRUE(pty.espera(devolvido) && pty.espera(retomado)) << fim_da_tela(pty);
         Escrita depois;
-        ASSERT_TRUE(espera_escrita(pty.pid(), depois));
+        ASSERT_TRUE(espera_escrita(pty.pid(), depois)) << fim_da_tela(pty);
         if (depois.fim() != antes.fim() || depois.inicio <= antes.inicio) {
             continue; // the first stop came at the end of a write: once more
         }
         pty.sinal(SIGTSTP);
-        ASSERT_TRUE(pty.espera(devolvido) && pty.espera(retomado)) << tentativa;
+        ASSERT_TRUE(pty.espera(devolvido) && pty.espera(retomado)) << fim_da_tela(pty);
         ++pares;
     }
     EXPECT_EQ(pares, 2);
@@ -275,9 +282,9 @@ TEST(Fim, AStopDuringAHeldWriteIsTakenAtTheEndOfTheWrite) {
     ASSERT_TRUE(bloqueia_apos_a_primeira_entrada(pty)) << pty.tela();
     pty.sinal(SIGTSTP); // pending before the write can go on
     pty.envia("\x11");  // Ctrl-Q
-    ASSERT_TRUE(pty.espera("Taxa Media de Servico por Servidor: ")) << pty.tela();
-    EXPECT_TRUE(pty.espera("\x1b[0m\x1b[?25h")) << pty.tela();
-    EXPECT_TRUE(pty.espera("\x1b[?25l")) << pty.tela();
+    ASSERT_TRUE(pty.espera("Taxa Media de Servico por Servidor: ")) << fim_da_tela(pty);
+    EXPECT_TRUE(pty.espera("\x1b[0m\x1b[?25h")) << "the stop was not taken: " << fim_da_tela(pty);
+    EXPECT_TRUE(pty.espera("\x1b[?25l")) << fim_da_tela(pty);
     pty.envia("2\n");
     ASSERT_TRUE(teste::conversa(pty, {{"Sistema: ", "3\n"}})) << pty.tela();
     ASSERT_TRUE(pty.espera("(N)ao"));
@@ -400,17 +407,16 @@ TEST(Fim, WithTostopTheTraceInTheBackgroundStopsAtItsNextWrite) {
     Encerra programa{filho_de(pty.pid())};
     ASSERT_GT(programa.pid, 0);
     pty.envia("\x1a"); // Ctrl-Z, then bg: the trace goes on in the background
-    ASSERT_TRUE(pty.espera("Stopped") && pty.espera("$ ")) << pty.tela();
+    ASSERT_TRUE(pty.espera("Stopped") && pty.espera("$ ")) << fim_da_tela(pty);
     pty.envia("bg\n");
     // The shell has continued the program when it prompts again: stopped
     // after that, it stopped anew.
-    ASSERT_TRUE(pty.espera("$ ")) << pty.tela();
-    ASSERT_TRUE(parado(programa.pid)) << "it did not stop";
+    ASSERT_TRUE(pty.espera("$ ")) << fim_da_tela(pty);
+    ASSERT_TRUE(parado(programa.pid)) << "it did not stop: " << fim_da_tela(pty);
     pty.envia("\n"); // the shell tells of the stop before its next prompt
-    ASSERT_TRUE(pty.espera("Stopped (tty output)")) << pty.tela().substr(pty.tela().size() - 300);
+    ASSERT_TRUE(pty.espera("Stopped (tty output)")) << fim_da_tela(pty);
     pty.envia("fg\n");
-    ASSERT_TRUE(pty.espera("Cliente 32767 ocupara", 30000))
-        << pty.tela().substr(pty.tela().size() - 300);
+    ASSERT_TRUE(pty.espera("Cliente 32767 ocupara", 30000)) << fim_da_tela(pty);
     ASSERT_TRUE(pty.espera_tecla());
     pty.envia(" ");
     ASSERT_TRUE(pty.espera("(n) Nao"));
