@@ -221,10 +221,10 @@ Linha linha_exata(const Corrida& c) {
 
 // The times a double of the timeline may hold for the exact time x: x
 // rounded to the format (the running total's rounding) and then to a double.
-// The total carries its rounding error apart, and adding to it rounds
-// only that error and the addend, by some 2^-64 of an addend of a few units
-// (the error carried is far below the addend): over 32767 customers those
-// errors, of either sign, stay below 2^-70 x. Within that of halfway
+// The total carries its rounding error apart, and adding to it rounds only
+// that error and the addend, by some 2^-64 of the addend: over 32767
+// customers those errors, of either sign, stay far below 2^-70 x (in these
+// runs every time is the exact one rounded twice). Within 2^-70 x of halfway
 // between two values of the format, either is taken.
 ::testing::AssertionResult perto(double obtido, const Numero& x) {
     Numero menor(exato), maior(exato), a(formato), b(formato);
