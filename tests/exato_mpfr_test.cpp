@@ -15,21 +15,9 @@
 #include <mpfr.h>
 
 #include "exato/exato.h"
+#include "referencia_mpfr.h"
 
 namespace {
-
-// A number of MPFR at 400 bits, freed at the end of its scope.
-struct Numero {
-    mpfr_t v;
-    Numero() {
-        mpfr_init2(v, 400);
-    }
-    ~Numero() {
-        mpfr_clear(v);
-    }
-    Numero(const Numero&) = delete;
-    Numero& operator=(const Numero&) = delete;
-};
 
 // |a - b| / |b|, as a double (b not 0).
 double erro_relativo(const Numero& a, const Numero& b) {

@@ -42,6 +42,15 @@ TEST(Impresso, CheckReadsThePrintedValue) {
         {0.0000012L, 0x1p-20L, true},  // 0.000001 is 0.046e-6 from 2^-20
         {0.0000018L, 0x1p-20L, false}, // 0.000002 is 1.046e-6 from it
         {-0.000001L, 0x1p-20L, false}, // 1.95e-6 off
+        // Printed values exactly halfway between two sixth decimals, each
+        // taken to the even one as printf does: 2^-7 prints 0.007812 (0.9e-6
+        // from 0.0078111, where 0.007813 would be 1.9e-6 from it), 3 2^-7
+        // prints 0.023438 (0.9e-6 from 0.0234389, where 0.023437 would be
+        // 1.9e-6).
+        {0x1p-7L, 0.0078111L, true},
+        {0x3p-7L, 0.0234389L, true},
+        {0x1p-7L, 0.0078139L, false},
+        {0x3p-7L, 0.0234361L, false},
         {1e-300L, 0, true},
         {std::numeric_limits<long double>::infinity(), 1e300L, false},
         // An accurate value that overflowed: a finite value is as near as any.

@@ -80,7 +80,12 @@ TEST(Alvo, EndToEndInputsGiveTheSameReports) {
           "1\n2\n3"}},
         {tracequeue,
          {"6\n0.5\n1\n\nS\n6\nx\nx\n\nn\n", "1\n2\n1\n\nn\n", "32767\n0.9\n1\n\nn\n",
-          "1000\n1e-300\n1e-300\n\nn\n", "6\n0.5\n"}},
+          "1000\n1e-300\n1e-300\n\nn\n", "6\n0.5\n",
+          // Totals past their types' range, and means past the double's
+          // range printed with every digit.
+          "5\n1e-38\n1e-38\n\nn\n", "2000\n1\n1e-36\n\nn\n", "6\n5e-324\n1\n\nn\n",
+          "3\n1\n5e-324\n\nn\n", "4\n1e-320\n1e-320\n\nn\n", "500\n1e-305\n2e-305\n\nn\n",
+          "32767\n1\n1e-300\n\nn\n"}},
         {multiqueue,
          {"3\n2\n2\ns\n1\n3\n2\ns\n10\n3\n4\ns\n0.5\n1\n1\ns\nabc\n2 servidores\nxyz\nn\n",
           "0\n-1\nletras\n3\n-2\n2\n0\n-5\n2\nn\n", "2\n1\n2\ns\n3\n1\n2\nn\n",
