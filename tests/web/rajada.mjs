@@ -1,5 +1,5 @@
 // The program's screen output gathered between two waits and cut to what the
-// terminal keeps (web/rajada.js): every burst leaves the terminal with the
+// terminal keeps (web/terminal/rajada.js): every burst leaves the terminal with the
 // rows, the scrollback, the colours and the cursor that the whole burst
 // leaves. Bursts made for it, in two terminals of the page side by side (one
 // given the burst through Rajada, one given all of it), then tracequeue's

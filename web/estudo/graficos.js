@@ -1,9 +1,9 @@
 // The study panel's pictures, drawn by uPlot (a canvas; MIT licence, beside
-// it in the site) from a figure of web/estudo.js: bars, lines, steps or
+// it in the site) from a figure of web/estudo/estudo.js: bars, lines, steps or
 // points of the figure's series, its reference values as dashed lines, the
 // run's point marked, a legend of the series, and the picture as a PNG. The
 // picture follows the width of its place (a phone's too). What a screen
-// reader reads is the figure's text and its table (web/painel.js): the
+// reader reads is the figure's text and its table (web/estudo/painel.js): the
 // canvas is one image, labelled by the figure.
 //
 //   var grafico = new GraficoDeEstudo(elemento, figura);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the site's icon: web/favicon.svg; web/favicon.ico, the same
+"""Writes the site's icon: web/site/favicon.svg; web/site/favicon.ico, the same
 picture drawn at 32 x 32 pixels as a PNG inside an ICO file (what a browser
 asks for at /favicon.ico when a page names no icon, as a manual page does);
-and web/icone-192.png and web/icone-512.png, the sizes a home screen asks
+and web/site/icone-192.png and web/site/icone-512.png, the sizes a home screen asks
 the web app manifest for.
 The picture: a queue of three customers before a server, white on the
 blue of tracequeue's results. Run once; both files are committed."""

@@ -1,6 +1,6 @@
 // Linked into each program with --pre-js: the program's standard input,
 // output and error are the page's terminal (Module.terminal, the device that
-// web/filas.js makes of its line editor and input queue), its report stays
+// web/pagina/filas.js makes of its line editor and input queue), its report stays
 // in the program's own file system for the page to download, and the end of
 // main ends the program as exit() does.
 
@@ -17,7 +17,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
         return 0;
       }
       // The read of descriptor 0 (fd_read, in ASYNCIFY_IMPORTS) waits for a
-      // line typed at the page, and gets at most that line (web/entrada.js),
+      // line typed at the page, and gets at most that line (web/terminal/entrada.js),
       // so the C library's buffer holds nothing past it: a key wait, which
       // reads the page's queue itself, and a discard find the rest there.
       // handleSleep is entered on every call: while

@@ -10,14 +10,14 @@
 //
 // After each run, the address of that run, its entries as the program
 // stored them, printed so that the program reads back the same values
-// (web/estudo.js), shown and copied by a button. A run of tracequeue goes on
+// (web/estudo/estudo.js), shown and copied by a button. A run of tracequeue goes on
 // from the generator's state that the runs before it left: its address
 // carries the entries of every run of the start up to it, which the page
 // types one run after the other, with the keys between them.
 //
 //   var ligacao = new LigacaoDoProfessor(elemento, { programa, estudo });
 //   terminal.loadAddon(ligacao);
-//   ligacao.espera(estado)   // the page's state (web/filas.js)
+//   ligacao.espera(estado)   // the page's state (web/pagina/filas.js)
 //   ligacao.corrida(entradas) // a run's entries, from the program
 //   ligacao.estado()          // what the tests read
 'use strict';

@@ -1,18 +1,18 @@
 // The study panel under the terminal: at the end of each run, the pictures
 // of the model behind the run's measures, for the run's entries as the
 // program stored them (the program tells them through its device:
-// Module.terminal.corrida, from web/terminal.js). Each figure has a
-// Portuguese title, its picture (web/graficos.js) with a text alternative,
+// Module.terminal.corrida, from web/programa/terminal.js). Each figure has a
+// Portuguese title, its picture (web/estudo/graficos.js) with a text alternative,
 // the words for what the picture leaves out, the values as a table (six
 // decimals, as the programs print theirs), and the downloads of its data
-// (CSV) and of its picture (PNG) (web/exporta.js). The values are the
-// program's own (web/estudo.js). The panel draws after the program has
+// (CSV) and of its picture (PNG) (web/estudo/exporta.js). The values are the
+// program's own (web/estudo/estudo.js). The panel draws after the program has
 // reached its wait, when the browser is idle, so that it never holds up the
 // program's screen or the typing.
 //
 //   var painel = new PainelDeEstudo(elemento, { programa, estudo });
 //   painel.corrida(entradas) // a run's entries, from the program
-//   painel.espera(estado)    // the page's state (web/filas.js)
+//   painel.espera(estado)    // the page's state (web/pagina/filas.js)
 //   painel.estado()          // what the tests and the benchmark read
 'use strict';
 

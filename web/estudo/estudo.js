@@ -1,6 +1,6 @@
 // The values of the study panel, from the program's own model: a second
 // instance of the program's factory, started without running main
-// (noInitialRun), whose exports (web/estudo_<program>.cpp) give the values
+// (noInitialRun), whose exports (web/estudo/estudo_<program>.cpp) give the values
 // for a run's entries as the program stored them. The running program is
 // never touched, and a program that has ended still has its values. Nothing
 // is computed here: the numbers, their texts with six decimals ("%f") and

@@ -1,9 +1,9 @@
 // The key wait of the web backend (console/terminal_web.cpp), linked into
 // each program with --js-library. The page's terminal (Module.terminal, from
-// web/filas.js) holds the typed input in its queue (web/entrada.js); a wait
+// web/pagina/filas.js) holds the typed input in its queue (web/terminal/entrada.js); a wait
 // for a key suspends the program (Asyncify) until the queue has one, and
 // resumes it with that byte. The key mode is the line editor's
-// (web/linha.js). A run's entries go to the page's study panel.
+// (web/terminal/linha.js). A run's entries go to the page's study panel.
 mergeInto(LibraryManager.library, {
   filas_modo_tecla: function (tecla) {
     Module['terminal'].modoTecla(tecla !== 0);
@@ -28,7 +28,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // A run's entries as the program stores them (doubles), for the page's
-  // study panel (web/painel.js).
+  // study panel (web/estudo/painel.js).
   filas_corrida: function (entradas, n) {
     Module['terminal'].corrida(Array.prototype.slice.call(HEAPF64.subarray(entradas >> 3, (entradas >> 3) + n)));
   },

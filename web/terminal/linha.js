@@ -1,7 +1,7 @@
 // The line editor of the page's terminal: the line discipline that a POSIX
 // terminal's driver gives a program, as an xterm.js addon. It takes what is
 // typed (entrada, one input event of the terminal at a time), echoes it on
-// the terminal and hands it over to the input queue (web/entrada.js) as
+// the terminal and hands it over to the input queue (web/terminal/entrada.js) as
 // entries: a line, a key, the end of the input.
 //
 // In the line mode (a terminal's canonical mode) the typed text is echoed,

@@ -1,8 +1,8 @@
 // The input queue of the page's terminal and the program's waits on it: what
-// the line editor (web/linha.js) has handed over and the program has not yet
+// the line editor (web/terminal/linha.js) has handed over and the program has not yet
 // read, and the one read the program is suspended in, if any. The program
 // reads standard input a line at a time (its read of descriptor 0, in
-// web/pre.js) and keys a byte at a time (web/terminal.js); a read that finds
+// web/programa/pre.js) and keys a byte at a time (web/programa/terminal.js); a read that finds
 // nothing to take records its wait, and the queue resumes it, through the
 // callback it was given, once the input holds what it waits for.
 //

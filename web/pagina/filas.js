@@ -6,37 +6,37 @@
 // Each concern is a plain script of its own, loaded by the page before this
 // one, as xterm.js's addons are:
 //
-//   web/linha.js    EditorDeLinha: the line discipline (echo, Backspace,
+//   web/terminal/linha.js    EditorDeLinha: the line discipline (echo, Backspace,
 //                   Ctrl-U, Ctrl-W, Ctrl-D, Ctrl-C and Ctrl-\ as signals,
 //                   the bytes of a key), an addon of the terminal; and
 //                   TeclasDeCopia, the clipboard's keys, another
-//   web/texto.js    TextoDoTeclado: the text that an on-screen keyboard or
+//   web/terminal/texto.js    TextoDoTeclado: the text that an on-screen keyboard or
 //                   an IME writes into the terminal's input, typed once, in
 //                   order, a line break as Enter, an addon of the terminal
-//   web/barra.js    BarraDeEntrada: the entry bar under the terminal, a
+//   web/terminal/barra.js    BarraDeEntrada: the entry bar under the terminal, a
 //                   field at a wait for a line, the question's keys at a
 //                   wait for a key, which types into the terminal, another
-//   web/entrada.js  FilaDeEntrada: the input queue, what the program reads
+//   web/terminal/entrada.js  FilaDeEntrada: the input queue, what the program reads
 //                   from it a line or a key at a time, and how a suspended
 //                   read is resumed
-//   web/rajada.js   Rajada: the program's screen output between two of its
+//   web/terminal/rajada.js   Rajada: the program's screen output between two of its
 //                   waits, handed to the terminal at the wait, cut to the
 //                   rows the terminal keeps
-//   web/relatorios.js  Relatorios: the reports of the page's starts, in a
+//   web/relatorios/relatorios.js  Relatorios: the reports of the page's starts, in a
 //                   list on the page, kept in the browser's storage, asked
 //                   about before the page is left
-//   web/estudo.js   EstudoDoPrograma: the study panel's values, from the
+//   web/estudo/estudo.js   EstudoDoPrograma: the study panel's values, from the
 //                   program's own model in an instance of its own
-//   web/graficos.js GraficoDeEstudo: a figure's picture (uPlot)
-//   web/exporta.js  Exporta: a figure's data as CSV, and a download
-//   web/painel.js   PainelDeEstudo: the study panel, a run's figures with
+//   web/estudo/graficos.js GraficoDeEstudo: a figure's picture (uPlot)
+//   web/estudo/exporta.js  Exporta: a figure's data as CSV, and a download
+//   web/estudo/painel.js   PainelDeEstudo: the study panel, a run's figures with
 //                   their tables and downloads, drawn after the wait
-//   web/ligacao.js  LigacaoDoProfessor: the entries that the page's address
+//   web/estudo/ligacao.js  LigacaoDoProfessor: the entries that the page's address
 //                   carries, typed at the prompts, and the address of a run,
 //                   an addon of the terminal
-//   web/filas.js    the page: the terminal, the starts of the program, the
-//                   device of each start (Module.terminal, which web/pre.js
-//                   and web/terminal.js call from inside the program), the
+//   web/pagina/filas.js    the page: the terminal, the starts of the program, the
+//                   device of each start (Module.terminal, which web/programa/pre.js
+//                   and web/programa/terminal.js call from inside the program), the
 //                   buttons, and what the tests and the benchmark read
 //
 // Typed input goes one way: the terminal's onData, digita, the editor of the
@@ -99,7 +99,7 @@
       theme: { background: '#000000', foreground: '#c0c0c0' },
     });
     terminal.open(document.getElementById('terminal'));
-    // A screen reader hears the screen at every wait (web/anuncio.js).
+    // A screen reader hears the screen at every wait (web/terminal/anuncio.js).
     var anuncio = new Anuncio(document.getElementById('anuncio'));
     if (terminal.textarea) {
       terminal.textarea.setAttribute('aria-label',
@@ -107,10 +107,10 @@
     }
     terminal.loadAddon(new AjusteDeLargura());
     terminal.loadAddon(new TeclasDeCopia());
-    // An on-screen keyboard's or an IME's text, typed once (web/texto.js).
+    // An on-screen keyboard's or an IME's text, typed once (web/terminal/texto.js).
     terminal.loadAddon(new TextoDoTeclado());
     // The entry bar types into the terminal too, and shows the page's waits
-    // (web/barra.js).
+    // (web/terminal/barra.js).
     var barra = new BarraDeEntrada(document.getElementById('barra'));
     terminal.loadAddon(barra);
     seguidores.push(function (novo) {
@@ -376,7 +376,7 @@
     });
 
     // What the tests and the benchmark read.
-    // The terminal's columns and its letters' size (web/largura.js).
+    // The terminal's columns and its letters' size (web/terminal/largura.js).
     estado.colunas = function () {
       return terminal.cols;
     };
