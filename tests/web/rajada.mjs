@@ -66,7 +66,7 @@ try {
       const novo = () => {
         const lugar = document.createElement('div');
         document.body.appendChild(lugar);
-        const t = new Terminal({ cols: 80, rows: 25, scrollback: 1000, convertEol: true });
+        const t = new window.filas.Terminal({ cols: 80, rows: 25, scrollback: 1000, convertEol: true });
         t.open(lugar);
         return t;
       };
@@ -83,7 +83,7 @@ try {
         return escreve(dados, depois);
       };
       const codifica = (texto) => new TextEncoder().encode(texto);
-      const rajada = new Rajada(a);
+      const rajada = new window.filas.Rajada(a);
       let total = 0;
       for (const parte of partes) {
         rajada.junta(codifica(parte));
@@ -122,7 +122,7 @@ try {
     const pagina = window.filas.terminal();
     const lugar = document.createElement('div');
     document.body.appendChild(lugar);
-    const t = new Terminal({
+    const t = new window.filas.Terminal({
       cols: pagina.cols, rows: pagina.rows, scrollback: pagina.options.scrollback, convertEol: true,
     });
     t.open(lugar);

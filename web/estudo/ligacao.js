@@ -15,173 +15,131 @@
 // carries the entries of every run of the start up to it, which the page
 // types one run after the other, with the keys between them.
 //
-//   var ligacao = new LigacaoDoProfessor(elemento, { programa, estudo });
+//   var ligacao = new LigacaoDoProfessor(elemento, { programa, estudo, pagina });
 //   terminal.loadAddon(ligacao);
 //   ligacao.espera(estado)   // the page's state (web/pagina/filas.js)
 //   ligacao.corrida(entradas) // a run's entries, from the program
 //   ligacao.estado()          // what the tests read
-'use strict';
+//
+// pagina is the page's state (its estado: web/pagina/filas.js); what the
+// address says, and the address of a run, are web/estudo/endereco.js's.
+import { corridasAte, endereco, par, plano, PROGRAMAS } from './endereco.js';
 
-(function () {
-  // Per program, the address's names of its entries (after its prompts), in
-  // the order it asks for them; which are floats; the keys between two runs;
-  // whether a run depends on the runs before it.
-  var PROGRAMAS = {
-    finqueue: { nomes: ['lambda', 'mi', 'k'], floats: [true, true, false], teclas: ['s'] },
-    multiqueue: { nomes: ['lambda', 'mi', 'c'], floats: [true, true, false], teclas: ['s'] },
-    lossqueue: { nomes: ['lambda', 'mi', 'c'], floats: [false, false, false], teclas: ['s'] },
-    // The key that goes on after the trace, then the continue question's.
-    tracequeue: { nomes: ['chegadas', 'lambda', 'mi'], floats: [false, false, false], teclas: ['\r', 's'], encadeadas: true },
-  };
+function LigacaoDoProfessor(elemento, opcoes) {
+  this.elemento = elemento;
+  this.programa = PROGRAMAS[opcoes.programa];
+  this.estudo = opcoes.estudo;
+  this.campo = elemento.querySelector('input');
+  this.botao = elemento.querySelector('button');
+  this.aviso = elemento.querySelector('.ligacao-aviso');
+  this.corridas = [];
+  this.endereco = null;
+  this.digitadas = 0;
+  this.ultimoPrompt = null;
+  this.pagina = opcoes.pagina;
+  this.plano = plano(this.programa, new URLSearchParams(window.location.search));
+  var este = this;
+  this.botao.addEventListener('click', function () {
+    este.copia();
+  });
+}
 
-  function semControles(texto) {
-    return texto.replace(/[\u0000-\u001f\u007f-\u009f]/g, '');
+LigacaoDoProfessor.prototype.activate = function (terminal) {
+  this.terminal = terminal;
+};
+
+LigacaoDoProfessor.prototype.dispose = function () {};
+
+// The prompt on the screen: the text before the cursor on its row.
+LigacaoDoProfessor.prototype.prompt = function () {
+  var buffer = this.terminal.buffer.active;
+  var linha = buffer.getLine(buffer.baseY + buffer.cursorY);
+  return linha ? linha.translateToString(false, 0, buffer.cursorX) : '';
+};
+
+// At each wait, the next step, if it is one for this wait; a prompt asked
+// again (an entry refused), a wait of another kind, the end or a new start
+// end the plan.
+LigacaoDoProfessor.prototype.espera = function (estado) {
+  if (estado === 'carregando' && this.digitadas > 0) {
+    this.plano = [];
   }
-
-  function LigacaoDoProfessor(elemento, opcoes) {
-    this.elemento = elemento;
-    this.programa = PROGRAMAS[opcoes.programa];
-    this.estudo = opcoes.estudo;
-    this.campo = elemento.querySelector('input');
-    this.botao = elemento.querySelector('button');
-    this.aviso = elemento.querySelector('.ligacao-aviso');
+  if (estado === 'carregando') {
     this.corridas = [];
-    this.endereco = null;
-    this.digitadas = 0;
-    this.ultimoPrompt = null;
-    this.plano = this.planoDoEndereco(new URLSearchParams(window.location.search));
-    var este = this;
-    this.botao.addEventListener('click', function () {
-      este.copia();
-    });
   }
-
-  // The steps that the address asks for: each entry a line, the keys
-  // between two runs; up to the first entry it lacks.
-  LigacaoDoProfessor.prototype.planoDoEndereco = function (parametros) {
-    var p = this.programa;
-    var listas = p.nomes.map(function (nome) {
-      return parametros.getAll(nome);
-    });
-    var plano = [];
-    var corridas = Math.max.apply(null, listas.map(function (l) {
-      return l.length;
-    }));
-    for (var r = 0; r < corridas; r++) {
-      if (r > 0) {
-        p.teclas.forEach(function (tecla) {
-          plano.push({ tipo: 'tecla', texto: tecla });
-        });
-      }
-      for (var i = 0; i < listas.length; i++) {
-        if (listas[i][r] === undefined) {
-          return plano;
-        }
-        plano.push({ tipo: 'linha', texto: semControles(listas[i][r]) + '\r' });
-      }
-    }
-    return plano;
-  };
-
-  LigacaoDoProfessor.prototype.activate = function (terminal) {
-    this.terminal = terminal;
-  };
-
-  LigacaoDoProfessor.prototype.dispose = function () {};
-
-  // The prompt on the screen: the text before the cursor on its row.
-  LigacaoDoProfessor.prototype.prompt = function () {
-    var buffer = this.terminal.buffer.active;
-    var linha = buffer.getLine(buffer.baseY + buffer.cursorY);
-    return linha ? linha.translateToString(false, 0, buffer.cursorX) : '';
-  };
-
-  // At each wait, the next step, if it is one for this wait; a prompt asked
-  // again (an entry refused), a wait of another kind, the end or a new start
-  // end the plan.
-  LigacaoDoProfessor.prototype.espera = function (estado) {
-    if (estado === 'carregando' && this.digitadas > 0) {
-      this.plano = [];
-    }
-    if (estado === 'carregando') {
-      this.corridas = [];
-    }
-    if (!this.plano.length || (estado !== 'linha' && estado !== 'tecla' && estado !== 'fim')) {
-      return;
-    }
-    var passo = this.plano[0];
-    if (passo.tipo !== estado) {
+  if (!this.plano.length || (estado !== 'linha' && estado !== 'tecla' && estado !== 'fim')) {
+    return;
+  }
+  var passo = this.plano[0];
+  if (passo.tipo !== estado) {
+    this.plano = [];
+    return;
+  }
+  if (estado === 'linha') {
+    var prompt = this.prompt();
+    if (prompt === this.ultimoPrompt) {
       this.plano = [];
       return;
     }
-    if (estado === 'linha') {
-      var prompt = this.prompt();
-      if (prompt === this.ultimoPrompt) {
-        this.plano = [];
-        return;
-      }
-      this.ultimoPrompt = prompt;
-    } else {
-      this.ultimoPrompt = null;
+    this.ultimoPrompt = prompt;
+  } else {
+    this.ultimoPrompt = null;
+  }
+  this.plano.shift();
+  var este = this;
+  // After the page has taken its wait state, not inside its change.
+  setTimeout(function () {
+    if (este.pagina.estado === estado) {
+      este.digitadas++;
+      este.terminal.input(passo.texto);
     }
-    this.plano.shift();
-    var este = this;
-    // After the page has taken its wait state, not inside its change.
-    setTimeout(function () {
-      if (window.filas.estado === estado) {
-        este.digitadas++;
-        este.terminal.input(passo.texto);
-      }
-    }, 0);
-  };
+  }, 0);
+};
 
-  LigacaoDoProfessor.prototype.corrida = function (entradas) {
-    var p = this.programa;
-    var valores = entradas.slice(0, p.nomes.length);
-    this.corridas = p.encadeadas ? this.corridas.concat([valores]) : [valores];
-    var corridas = this.corridas;
-    var estudo = this.estudo;
-    var este = this;
-    var textos = [];
-    corridas.forEach(function (valores) {
-      valores.forEach(function (valor, i) {
-        textos.push(estudo.entrada(valor, p.floats[i]).then(function (texto) {
-          return encodeURIComponent(p.nomes[i]) + '=' + encodeURIComponent(texto);
-        }));
-      });
+LigacaoDoProfessor.prototype.corrida = function (entradas) {
+  var p = this.programa;
+  this.corridas = corridasAte(p, this.corridas, entradas);
+  var corridas = this.corridas;
+  var estudo = this.estudo;
+  var este = this;
+  var textos = [];
+  corridas.forEach(function (valores) {
+    valores.forEach(function (valor, i) {
+      textos.push(estudo.entrada(valor, p.floats[i]).then(function (texto) {
+        return par(p, i, texto);
+      }));
     });
-    return Promise.all(textos).then(function (pares) {
-      if (este.corridas !== corridas) {
-        return;
-      }
-      var base = window.location.href.split(/[?#]/)[0];
-      este.endereco = base + '?' + pares.join('&');
-      este.campo.value = este.endereco;
-      este.aviso.textContent = '';
-      este.elemento.hidden = false;
-    });
-  };
-
-  LigacaoDoProfessor.prototype.copia = function () {
-    var este = this;
-    var endereco = this.endereco;
-    var falhou = function () {
-      este.campo.focus();
-      este.campo.select();
-      este.aviso.textContent = 'Não foi possível copiar: o endereço está selecionado no campo acima.';
-    };
-    if (!navigator.clipboard || !navigator.clipboard.writeText) {
-      falhou();
+  });
+  return Promise.all(textos).then(function (pares) {
+    if (este.corridas !== corridas) {
       return;
     }
-    navigator.clipboard.writeText(endereco).then(function () {
-      este.aviso.textContent = 'Endereço copiado.';
-    }, falhou);
-  };
+    este.endereco = endereco(window.location.href, pares);
+    este.campo.value = este.endereco;
+    este.aviso.textContent = '';
+    este.elemento.hidden = false;
+  });
+};
 
-  LigacaoDoProfessor.prototype.estado = function () {
-    return { plano: this.plano.length, digitadas: this.digitadas, endereco: this.endereco };
+LigacaoDoProfessor.prototype.copia = function () {
+  var este = this;
+  var endereco = this.endereco;
+  var falhou = function () {
+    este.campo.focus();
+    este.campo.select();
+    este.aviso.textContent = 'Não foi possível copiar: o endereço está selecionado no campo acima.';
   };
+  if (!navigator.clipboard || !navigator.clipboard.writeText) {
+    falhou();
+    return;
+  }
+  navigator.clipboard.writeText(endereco).then(function () {
+    este.aviso.textContent = 'Endereço copiado.';
+  }, falhou);
+};
 
-  window.LigacaoDoProfessor = LigacaoDoProfessor;
-})();
+LigacaoDoProfessor.prototype.estado = function () {
+  return { plano: this.plano.length, digitadas: this.digitadas, endereco: this.endereco };
+};
+
+export { LigacaoDoProfessor };

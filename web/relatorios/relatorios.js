@@ -8,7 +8,9 @@
 //   var relatorios = new Relatorios({
 //     programa: 'finqueue', nome: 'fila1.out',
 //     resultado: 'Resultados da Simulacao', // the text of a finished run's header
-//     lista: ol, esqueceTodos: botao,       // the page's list and its button
+//     armazem: new BancoDeRelatorios(),     // the storage (web/relatorios/banco.js)
+//     salva: function (bytes, nome) {},     // a download
+//     depois: function (faz) {},            // faz once the screen is drawn
 //   });
 //   var r = relatorios.comeca(le); // a new start; le() gives its report as
 //                                  // written so far (Uint8Array) or null
@@ -19,580 +21,371 @@
 //   relatorios.pendentes();        // how many hold what was not downloaded
 //   relatorios.estado();           // what the list shows, for the tests
 //   relatorios.assentado();        // the storage holds what it should
+//   relatorios.esqueceTodos();     // every report forgotten
+//   relatorios.antesDeSair();      // read again; how many are not downloaded
+//   relatorios.vista = lista;      // what draws it: desenha(), tira(r)
+//                                  // (web/relatorios/lista.js)
 //
 // Only a report that holds something typed is kept and asked about: the one
 // a start writes before its first wait, with no entry yet, is what any start
 // writes. Its first read (at the program's first wait) is that base; a
 // report still equal to it has nothing to lose.
 //
-// The reports lie in one IndexedDB database of the site, one record per
-// start in the list and its text beside it: a browser gives an origin a
-// share of its disk (a large one in Chromium and Firefox), far above
-// tracequeue's longest trace, 4 MB. When the storage refuses a report (the
+// The storage keeps one record per start in the list and its text beside
+// it (web/relatorios/banco.js). When the storage refuses a report (the
 // share used up, a private window that keeps nothing, a browser without
 // IndexedDB for pages opened from disk), the report stays in the page,
 // downloadable, and its item says that it is not kept, so it is downloaded
 // before the page goes; nothing already kept is dropped to make room.
-'use strict';
 
-(function () {
-  var BANCO = 'filas';
-  // The list's records ({id, programa, nome, inicio, tamanho, execucoes,
-  // baixado}), read whole when a page opens, and the texts ({id, bytes}),
-  // read one at a time, when one is downloaded or opened: a page holds in
-  // memory only the texts of its own starts.
-  var TABELA = 'relatorios';
-  var TEXTOS = 'textos';
+// --- One report ---------------------------------------------------------
 
-  // --- The browser's storage ----------------------------------------------
-
-  // A promise of the database, or of null when the browser keeps nothing.
-  function abreBanco() {
-    return new Promise(function (pronto) {
-      var pedido;
-      try {
-        pedido = indexedDB.open(BANCO, 2);
-      } catch (erro) {
-        pronto(null);
-        return;
-      }
-      // The first layout kept the texts in the list's records: it starts
-      // anew.
-      pedido.onupgradeneeded = function () {
-        var db = pedido.result;
-        [TABELA, TEXTOS].forEach(function (nome) {
-          if (db.objectStoreNames.contains(nome)) {
-            db.deleteObjectStore(nome);
-          }
-          db.createObjectStore(nome, { keyPath: 'id' });
-        });
-      };
-      pedido.onsuccess = function () {
-        pronto(pedido.result);
-      };
-      pedido.onerror = function (evento) {
-        evento.preventDefault();
-        pronto(null);
-      };
-      pedido.onblocked = function () {
-        pronto(null);
-      };
-    });
-  }
-
-  // One transaction on both stores: faz(tx) makes its requests; the
-  // promise is kept with the value of the request faz returns once the
-  // transaction has committed, or with undefined when it failed (the reason
-  // in falha, when there is one).
-  function transacao(banco, modo, faz, falha) {
-    return banco.then(function (db) {
-      if (!db) {
-        return undefined;
-      }
-      return new Promise(function (pronto) {
-        var valor;
-        var tx;
-        try {
-          tx = db.transaction([TABELA, TEXTOS], modo);
-          var pedido = faz(tx);
-          pedido.onsuccess = function () {
-            valor = pedido.result === undefined ? true : pedido.result;
-          };
-        } catch (erro) {
-          if (falha) {
-            falha(erro);
-          }
-          pronto(undefined);
-          return;
-        }
-        tx.oncomplete = function () {
-          pronto(valor);
-        };
-        tx.onabort = tx.onerror = function (evento) {
-          evento.preventDefault();
-          if (falha) {
-            falha(tx.error || evento.target.error);
-          }
-          pronto(undefined);
-        };
-      });
-    });
-  }
-
-  // --- One report ---------------------------------------------------------
-
-  function iguais(a, b) {
-    if (a === b) {
-      return true;
-    }
-    if (!a || !b || a.length !== b.length) {
-      return false;
-    }
-    for (var i = 0; i < a.length; i++) {
-      if (a[i] !== b[i]) {
-        return false;
-      }
-    }
+function iguais(a, b) {
+  if (a === b) {
     return true;
   }
-
-  var decodifica = new TextDecoder();
-
-  function Relatorio(dono, dados) {
-    this.dono = dono;
-    this.id = dados.id;
-    this.inicio = dados.inicio;
-    this.bytes = dados.bytes || null;
-    // Kept by an earlier visit: the text is in the storage only.
-    this.restaurado = !!dados.restaurado;
-    this.tamanho = dados.tamanho || 0;
-    this.textoGuardado = null; // the bytes last written to the storage
-    this.base = dados.base; // undefined until the first read
-    this.le = dados.le || null; // while the start lives
-    this.baixado = !!dados.baixado;
-    this.noBanco = !!dados.noBanco; // a record of it may be in the storage
-    // nada (nothing to keep), guardando, guardado, recusado (the storage
-    // refused it), indisponivel (the browser keeps nothing)
-    this.guarda = dados.noBanco ? 'guardado' : 'nada';
-    this.gravando = false;
-    this.deNovo = false;
-    this.agendado = false;
-    this.fora = false; // forgotten: out of the list
-    this.execucoes = this.restaurado ? dados.execucoes || 0 : this.conta();
-    this.item = null;
+  if (!a || !b || a.length !== b.length) {
+    return false;
   }
+  for (var i = 0; i < a.length; i++) {
+    if (a[i] !== b[i]) {
+      return false;
+    }
+  }
+  return true;
+}
 
-  // Something typed is in it.
-  Relatorio.prototype.temConteudo = function () {
-    if (this.restaurado) {
-      return true;
-    }
-    return !!this.bytes && this.bytes.length > 0 && !iguais(this.bytes, this.base);
-  };
+var decodifica = new TextDecoder();
 
-  Relatorio.prototype.pendente = function () {
-    return !this.fora && this.temConteudo() && !this.baixado;
-  };
+function Relatorio(dono, dados) {
+  this.dono = dono;
+  this.id = dados.id;
+  this.inicio = dados.inicio;
+  this.bytes = dados.bytes || null;
+  // Kept by an earlier visit: the text is in the storage only.
+  this.restaurado = !!dados.restaurado;
+  this.tamanho = dados.tamanho || 0;
+  this.textoGuardado = null; // the bytes last written to the storage
+  this.base = dados.base; // undefined until the first read
+  this.le = dados.le || null; // while the start lives
+  this.baixado = !!dados.baixado;
+  this.noBanco = !!dados.noBanco; // a record of it may be in the storage
+  // nada (nothing to keep), guardando, guardado, recusado (the storage
+  // refused it), indisponivel (the browser keeps nothing)
+  this.guarda = dados.noBanco ? 'guardado' : 'nada';
+  this.gravando = false;
+  this.deNovo = false;
+  this.agendado = false;
+  this.fora = false; // forgotten: out of the list
+  this.execucoes = this.restaurado ? dados.execucoes || 0 : this.conta();
+}
 
-  // The finished runs: the headers of their results.
-  Relatorio.prototype.conta = function () {
-    if (!this.bytes || !this.dono.resultado) {
-      return 0;
-    }
-    var texto = decodifica.decode(this.bytes);
-    var n = 0;
-    var cabecalho = this.dono.resultado;
-    for (var i = texto.indexOf(cabecalho); i >= 0; i = texto.indexOf(cabecalho, i + 1)) {
-      n++;
-    }
-    return n;
-  };
+// Something typed is in it.
+Relatorio.prototype.temConteudo = function () {
+  if (this.restaurado) {
+    return true;
+  }
+  return !!this.bytes && this.bytes.length > 0 && !iguais(this.bytes, this.base);
+};
 
-  Relatorio.prototype.atualiza = function () {
-    if (!this.le) {
-      return;
-    }
-    var bytes = this.le();
-    if (!bytes) {
-      return;
-    }
-    if (this.base === undefined) {
-      this.base = bytes;
-    }
-    if (iguais(bytes, this.bytes)) {
-      return;
-    }
-    this.bytes = bytes;
-    this.tamanho = bytes.length;
-    this.baixado = false;
-    this.execucoes = this.conta();
+Relatorio.prototype.pendente = function () {
+  return !this.fora && this.temConteudo() && !this.baixado;
+};
+
+// The finished runs: the headers of their results.
+Relatorio.prototype.conta = function () {
+  if (!this.bytes || !this.dono.resultado) {
+    return 0;
+  }
+  var texto = decodifica.decode(this.bytes);
+  var n = 0;
+  var cabecalho = this.dono.resultado;
+  for (var i = texto.indexOf(cabecalho); i >= 0; i = texto.indexOf(cabecalho, i + 1)) {
+    n++;
+  }
+  return n;
+};
+
+Relatorio.prototype.atualiza = function () {
+  if (!this.le) {
+    return;
+  }
+  var bytes = this.le();
+  if (!bytes) {
+    return;
+  }
+  if (this.base === undefined) {
+    this.base = bytes;
+  }
+  if (iguais(bytes, this.bytes)) {
+    return;
+  }
+  this.bytes = bytes;
+  this.tamanho = bytes.length;
+  this.baixado = false;
+  this.execucoes = this.conta();
+  this.dono.guarda(this);
+  this.dono.desenha();
+};
+
+// A read of a long report takes a few milliseconds: after the frame that
+// draws the wait's screen, not before it. The first, the base, is read at
+// once, before anything typed can reach the program.
+Relatorio.prototype.atualizaDepois = function () {
+  var eu = this;
+  if (this.base === undefined) {
+    this.atualiza();
+    return;
+  }
+  if (this.agendado) {
+    return;
+  }
+  this.agendado = true;
+  this.dono.depois(function () {
+    eu.agendado = false;
+    eu.atualiza();
+    eu.dono.desenha();
+  });
+};
+
+Relatorio.prototype.termina = function () {
+  this.atualiza();
+  this.le = null;
+  this.dono.desenha();
+};
+
+// A promise of the text: the one in the page, or the storage's.
+Relatorio.prototype.texto = function () {
+  var eu = this;
+  if (!this.restaurado) {
+    return Promise.resolve(this.bytes || new Uint8Array(0));
+  }
+  return this.dono.armazem.texto(eu.id).then(function (registro) {
+    return (registro && registro.bytes) || new Uint8Array(0);
+  });
+};
+
+Relatorio.prototype.baixa = function () {
+  var nome = this.dono.nome;
+  var salva = this.dono.salva;
+  this.atualiza();
+  if (this.restaurado) {
+    this.texto().then(function (bytes) {
+      salva(bytes, nome);
+    });
+  } else {
+    salva(this.bytes || new Uint8Array(0), nome);
+  }
+  if (!this.baixado) {
+    this.baixado = true;
     this.dono.guarda(this);
     this.dono.desenha();
-  };
-
-  // A read of a long report takes a few milliseconds: after the frame that
-  // draws the wait's screen, not before it. The first, the base, is read at
-  // once, before anything typed can reach the program.
-  Relatorio.prototype.atualizaDepois = function () {
-    var eu = this;
-    if (this.base === undefined) {
-      this.atualiza();
-      return;
-    }
-    if (this.agendado) {
-      return;
-    }
-    this.agendado = true;
-    requestAnimationFrame(function () {
-      setTimeout(function () {
-        eu.agendado = false;
-        eu.atualiza();
-        eu.dono.desenha();
-      }, 0);
-    });
-  };
-
-  Relatorio.prototype.termina = function () {
-    this.atualiza();
-    this.le = null;
-    this.dono.desenha();
-  };
-
-  // A promise of the text: the one in the page, or the storage's.
-  Relatorio.prototype.texto = function () {
-    var eu = this;
-    if (!this.restaurado) {
-      return Promise.resolve(this.bytes || new Uint8Array(0));
-    }
-    return transacao(this.dono.banco, 'readonly', function (tx) {
-      return tx.objectStore(TEXTOS).get(eu.id);
-    }).then(function (registro) {
-      return (registro && registro.bytes) || new Uint8Array(0);
-    });
-  };
-
-  function salva(bytes, nome) {
-    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    var a = document.createElement('a');
-    a.href = url;
-    a.download = nome;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(function () {
-      URL.revokeObjectURL(url);
-    }, 60000);
   }
+};
 
-  Relatorio.prototype.baixa = function () {
-    var nome = this.dono.nome;
-    this.atualiza();
-    if (this.restaurado) {
-      this.texto().then(function (bytes) {
-        salva(bytes, nome);
-      });
-    } else {
-      salva(this.bytes || new Uint8Array(0), nome);
-    }
-    if (!this.baixado) {
-      this.baixado = true;
-      this.dono.guarda(this);
-      this.dono.desenha();
-    }
-  };
+// --- The list -----------------------------------------------------------
 
-  // --- The list -----------------------------------------------------------
+function Relatorios(opcoes) {
+  var eu = this;
+  this.programa = opcoes.programa;
+  this.nome = opcoes.nome;
+  this.resultado = opcoes.resultado || '';
+  this.armazem = opcoes.armazem;
+  this.salva = opcoes.salva;
+  this.depois = opcoes.depois;
+  this.vista = null;
+  this.todos = []; // the current start's first, then the newest first
+  this.atual = null;
+  this.carregado = false;
+  this.semBanco = false;
+  this.armazem.aberto.then(function (aberto) {
+    eu.semBanco = !aberto;
+  });
 
-  function Relatorios(opcoes) {
-    var eu = this;
-    this.programa = opcoes.programa;
-    this.nome = opcoes.nome;
-    this.resultado = opcoes.resultado || '';
-    this.lista = opcoes.lista;
-    this.todos = []; // the current start's first, then the newest first
-    this.atual = null;
-    this.carregado = false;
-    this.banco = typeof indexedDB === 'undefined' ? Promise.resolve(null) : abreBanco();
-    this.semBanco = false;
-    this.banco.then(function (db) {
-      eu.semBanco = !db;
+  // What the earlier visits kept.
+  this.armazem.registros().then(function (registros) {
+    (registros || []).filter(function (registro) {
+      return registro.programa === eu.programa;
+    }).sort(function (a, b) {
+      return b.inicio - a.inicio;
+    }).forEach(function (registro) {
+      eu.todos.push(new Relatorio(eu, {
+        id: registro.id,
+        inicio: registro.inicio,
+        tamanho: registro.tamanho,
+        execucoes: registro.execucoes,
+        restaurado: true,
+        base: null,
+        baixado: registro.baixado,
+        noBanco: true,
+      }));
     });
+    eu.carregado = true;
+    eu.desenha();
+  });
+}
 
-    // What the earlier visits kept.
-    transacao(this.banco, 'readonly', function (tx) {
-      return tx.objectStore(TABELA).getAll();
-    }).then(function (registros) {
-      (registros || []).filter(function (registro) {
-        return registro.programa === eu.programa;
-      }).sort(function (a, b) {
-        return b.inicio - a.inicio;
-      }).forEach(function (registro) {
-        eu.todos.push(new Relatorio(eu, {
-          id: registro.id,
-          inicio: registro.inicio,
-          tamanho: registro.tamanho,
-          execucoes: registro.execucoes,
-          restaurado: true,
-          base: null,
-          baixado: registro.baixado,
-          noBanco: true,
-        }));
-      });
-      eu.carregado = true;
-      eu.desenha();
-    });
-
-    if (opcoes.esqueceTodos) {
-      opcoes.esqueceTodos.addEventListener('click', function () {
-        eu.todos.slice().forEach(function (r) {
-          eu.esquece(r);
-        });
-      });
-    }
-
-    // Leaving asks first while a report holds what was not downloaded.
-    window.addEventListener('beforeunload', function (evento) {
-      eu.todos.forEach(function (r) {
-        r.atualiza();
-      });
-      if (eu.pendentes() > 0) {
-        evento.preventDefault();
-        evento.returnValue = 'Há relatórios não baixados.';
-        return evento.returnValue;
-      }
-      return undefined;
-    });
+Relatorios.prototype.desenha = function () {
+  if (this.vista) {
+    this.vista.desenha();
   }
+};
 
-  Relatorios.prototype.comeca = function (le) {
-    // The start before, when nothing was typed into its report, goes: any
-    // start writes the same.
-    if (this.atual && this.atual.le) {
-      this.atual.termina();
-    }
-    if (this.atual && !this.atual.temConteudo() && !this.atual.noBanco) {
-      this.tira(this.atual);
-    }
-    var r = new Relatorio(this, {
-      id: Date.now().toString(36) + '-' + Math.random().toString(36).slice(2),
-      inicio: Date.now(),
-      le: le,
-    });
-    this.atual = r;
-    this.todos.unshift(r);
-    this.desenha();
-    return r;
-  };
+Relatorios.prototype.esqueceTodos = function () {
+  var eu = this;
+  this.todos.slice().forEach(function (r) {
+    eu.esquece(r);
+  });
+};
 
-  Relatorios.prototype.tira = function (r) {
-    r.fora = true;
-    var i = this.todos.indexOf(r);
-    if (i >= 0) {
-      this.todos.splice(i, 1);
-    }
-    if (r.item) {
-      r.item.remove();
-    }
-  };
+// Before the page is left: every report read again, and how many hold what
+// was not downloaded.
+Relatorios.prototype.antesDeSair = function () {
+  this.todos.forEach(function (r) {
+    r.atualiza();
+  });
+  return this.pendentes();
+};
 
-  // Forgotten: out of the storage, and out of the list unless its start
-  // still runs, which keeps it as its base, to be kept again from what it
-  // writes next.
-  Relatorios.prototype.esquece = function (r) {
-    if (r.le) {
-      r.base = r.bytes;
-      r.baixado = false;
-    } else {
-      this.tira(r);
-    }
-    this.guarda(r);
-    this.desenha();
-  };
+Relatorios.prototype.comeca = function (le) {
+  // The start before, when nothing was typed into its report, goes: any
+  // start writes the same.
+  if (this.atual && this.atual.le) {
+    this.atual.termina();
+  }
+  if (this.atual && !this.atual.temConteudo() && !this.atual.noBanco) {
+    this.tira(this.atual);
+  }
+  var r = new Relatorio(this, {
+    id: Date.now().toString(36) + '-' + Math.random().toString(36).slice(2),
+    inicio: Date.now(),
+    le: le,
+  });
+  this.atual = r;
+  this.todos.unshift(r);
+  this.desenha();
+  return r;
+};
 
-  Relatorios.prototype.pendentes = function () {
-    return this.todos.filter(function (r) {
-      return r.pendente();
-    }).length;
-  };
+Relatorios.prototype.tira = function (r) {
+  r.fora = true;
+  var i = this.todos.indexOf(r);
+  if (i >= 0) {
+    this.todos.splice(i, 1);
+  }
+  if (this.vista) {
+    this.vista.tira(r);
+  }
+};
 
-  // The record of r in the storage follows it: written when it holds
-  // something typed, removed when it is forgotten or holds nothing. One
-  // write at a time per report; a change during one is written after it.
-  Relatorios.prototype.guarda = function (r) {
-    var eu = this;
-    if (r.gravando) {
-      r.deNovo = true;
-      return;
-    }
-    var manter = !r.fora && r.temConteudo();
-    if (!manter && !r.noBanco) {
-      r.guarda = 'nada';
-      return;
-    }
-    if (this.semBanco) {
-      r.guarda = manter ? 'indisponivel' : 'nada';
-      return;
-    }
-    r.gravando = true;
-    r.guarda = manter ? 'guardando' : r.guarda;
-    var erro = null;
-    var texto = null;
-    var feito = manter
-      ? transacao(this.banco, 'readwrite', function (tx) {
-          // The text only when it changed: a download changes the record.
-          if (r.bytes && r.textoGuardado !== r.bytes) {
-            texto = r.bytes;
-            tx.objectStore(TEXTOS).put({ id: r.id, bytes: texto });
-          }
-          return tx.objectStore(TABELA).put({
-            id: r.id,
-            programa: eu.programa,
-            nome: eu.nome,
-            inicio: r.inicio,
-            tamanho: r.tamanho,
-            execucoes: r.execucoes,
-            baixado: r.baixado,
-          });
-        }, function (e) {
-          erro = e;
-        })
-      : transacao(this.banco, 'readwrite', function (tx) {
-          tx.objectStore(TEXTOS).delete(r.id);
-          return tx.objectStore(TABELA).delete(r.id);
-        });
-    if (manter) {
-      r.noBanco = true;
-    }
-    feito.then(function (ok) {
-      r.gravando = false;
-      if (!manter && ok) {
-        r.noBanco = false;
-      }
-      if (ok && texto) {
-        r.textoGuardado = texto;
-      }
-      if (r.deNovo) {
-        r.deNovo = false;
-        eu.guarda(r);
-        return;
-      }
-      if (manter) {
-        r.guarda = ok ? 'guardado' : eu.semBanco ? 'indisponivel' : 'recusado';
-        if (!ok && erro) {
-          console.warn('relatorio nao guardado: ' + (erro.name || erro));
-        }
-      } else {
-        r.guarda = 'nada';
-      }
-      eu.desenha();
-    });
-  };
+// Forgotten: out of the storage, and out of the list unless its start
+// still runs, which keeps it as its base, to be kept again from what it
+// writes next.
+Relatorios.prototype.esquece = function (r) {
+  if (r.le) {
+    r.base = r.bytes;
+    r.baixado = false;
+  } else {
+    this.tira(r);
+  }
+  this.guarda(r);
+  this.desenha();
+};
 
-  // The storage holds what it should: what earlier visits kept is in the
-  // list, no read or write is under way.
-  Relatorios.prototype.assentado = function () {
-    return this.carregado && this.todos.every(function (r) {
-      return !r.gravando && !r.agendado;
-    });
-  };
+Relatorios.prototype.pendentes = function () {
+  return this.todos.filter(function (r) {
+    return r.pendente();
+  }).length;
+};
 
-  Relatorios.prototype.estado = function () {
-    var eu = this;
-    return this.todos.map(function (r) {
-      return {
-        atual: r === eu.atual,
+// The record of r in the storage follows it: written when it holds
+// something typed, removed when it is forgotten or holds nothing. One
+// write at a time per report; a change during one is written after it.
+Relatorios.prototype.guarda = function (r) {
+  var eu = this;
+  if (r.gravando) {
+    r.deNovo = true;
+    return;
+  }
+  var manter = !r.fora && r.temConteudo();
+  if (!manter && !r.noBanco) {
+    r.guarda = 'nada';
+    return;
+  }
+  if (this.semBanco) {
+    r.guarda = manter ? 'indisponivel' : 'nada';
+    return;
+  }
+  r.gravando = true;
+  r.guarda = manter ? 'guardando' : r.guarda;
+  var erro = null;
+  var texto = null;
+  if (manter && r.bytes && r.textoGuardado !== r.bytes) {
+    // The text only when it changed: a download changes the record.
+    texto = r.bytes;
+  }
+  var feito = manter
+    ? this.armazem.guarda({
+        id: r.id,
+        programa: eu.programa,
+        nome: eu.nome,
         inicio: r.inicio,
         tamanho: r.tamanho,
         execucoes: r.execucoes,
         baixado: r.baixado,
-        pendente: r.pendente(),
-        guarda: r.guarda,
-      };
-    });
-  };
-
-  // --- The page -----------------------------------------------------------
-
-  function elemento(tipo, classe, texto) {
-    var e = document.createElement(tipo);
-    if (classe) {
-      e.className = classe;
-    }
-    if (texto !== undefined) {
-      e.textContent = texto;
-    }
-    return e;
+      }, texto, function (e) {
+        erro = e;
+      })
+    : this.armazem.apaga(r.id);
+  if (manter) {
+    r.noBanco = true;
   }
-
-  function execucoes(n) {
-    return n === 0 ? 'nenhuma simulação concluída' : n === 1 ? '1 simulação' : n + ' simulações';
-  }
-
-  var situacoes = {
-    nada: 'nada digitado ainda',
-    guardando: 'sendo guardado neste navegador',
-    guardado: 'guardado neste navegador',
-    recusado: 'o navegador recusou guardá-lo (sem espaço?): baixe-o antes de sair',
-    indisponivel: 'este navegador não guarda relatórios: baixe-o antes de sair',
-  };
-
-  Relatorios.prototype.item = function (r) {
-    var eu = this;
-    var li = elemento('li', 'relatorio');
-    var detalhes = elemento('details');
-    var resumo = elemento('summary');
-    var texto = elemento('pre', 'texto');
-    detalhes.appendChild(resumo);
-    detalhes.appendChild(texto);
-    detalhes.addEventListener('toggle', function () {
-      eu.desenhaItem(r);
-    });
-    var botoes = elemento('div', 'botoes');
-    var baixa = elemento('button', null, 'Baixar ' + this.nome);
-    baixa.type = 'button';
-    baixa.addEventListener('click', function () {
-      r.baixa();
-    });
-    var esquece = elemento('button', null, 'Esquecer');
-    esquece.type = 'button';
-    esquece.addEventListener('click', function () {
-      eu.esquece(r);
-    });
-    botoes.appendChild(baixa);
-    botoes.appendChild(esquece);
-    li.appendChild(detalhes);
-    li.appendChild(botoes);
-    r.item = li;
-    r.partes = {
-      detalhes: detalhes,
-      resumo: resumo,
-      texto: texto,
-      baixa: baixa,
-      esquece: esquece,
-      mostrado: null, // what the open text shows
-    };
-    return li;
-  };
-
-  Relatorios.prototype.desenhaItem = function (r) {
-    var p = r.partes;
-    var quando = new Date(r.inicio).toLocaleString('pt-BR');
-    var tamanho = r.tamanho;
-    var situacao = r.temConteudo()
-      ? (r.baixado ? 'baixado; ' : 'não baixado; ') + situacoes[r.guarda]
-      : situacoes.nada;
-    var resumo = (r === this.atual ? 'Este início, ' : 'Início de ') + quando + ': ' +
-      execucoes(r.execucoes) + ', ' + tamanho.toLocaleString('pt-BR') + ' bytes; ' + situacao;
-    if (p.resumo.textContent !== resumo) {
-      p.resumo.textContent = resumo;
+  feito.then(function (ok) {
+    r.gravando = false;
+    if (!manter && ok) {
+      r.noBanco = false;
     }
-    p.baixa.setAttribute('aria-label', 'Baixar ' + this.nome + ' do início de ' + quando);
-    p.esquece.setAttribute('aria-label', 'Esquecer o relatório do início de ' + quando);
-    r.item.classList.toggle('recusado', r.guarda === 'recusado' || r.guarda === 'indisponivel');
-    // The text only while it is open, as it is now.
-    if (p.detalhes.open && p.mostrado !== (r.restaurado || r.bytes)) {
-      p.mostrado = r.restaurado || r.bytes;
-      r.texto().then(function (bytes) {
-        p.texto.textContent = decodifica.decode(bytes);
-      });
+    if (ok && texto) {
+      r.textoGuardado = texto;
     }
-  };
-
-  // The items in the list's order; an item that is in its place is not
-  // moved, so the focus stays on its buttons.
-  Relatorios.prototype.desenha = function () {
-    if (!this.lista) {
+    if (r.deNovo) {
+      r.deNovo = false;
+      eu.guarda(r);
       return;
     }
-    for (var i = 0; i < this.todos.length; i++) {
-      var r = this.todos[i];
-      var li = r.item || this.item(r);
-      if (this.lista.children[i] !== li) {
-        this.lista.insertBefore(li, this.lista.children[i] || null);
+    if (manter) {
+      r.guarda = ok ? 'guardado' : eu.semBanco ? 'indisponivel' : 'recusado';
+      if (!ok && erro) {
+        console.warn('relatorio nao guardado: ' + (erro.name || erro));
       }
-      this.desenhaItem(r);
+    } else {
+      r.guarda = 'nada';
     }
-  };
+    eu.desenha();
+  });
+};
 
-  window.Relatorios = Relatorios;
-})();
+// The storage holds what it should: what earlier visits kept is in the
+// list, no read or write is under way.
+Relatorios.prototype.assentado = function () {
+  return this.carregado && this.todos.every(function (r) {
+    return !r.gravando && !r.agendado;
+  });
+};
+
+Relatorios.prototype.estado = function () {
+  var eu = this;
+  return this.todos.map(function (r) {
+    return {
+      atual: r === eu.atual,
+      inicio: r.inicio,
+      tamanho: r.tamanho,
+      execucoes: r.execucoes,
+      baixado: r.baixado,
+      pendente: r.pendente(),
+      guarda: r.guarda,
+    };
+  });
+};
+
+export { Relatorios };

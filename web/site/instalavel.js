@@ -3,9 +3,10 @@
 // page opened once opens again without a network, and the site can be put
 // on a phone's home screen or a Chromebook's shelf (manifest.webmanifest).
 // Opened from disk (file://) the site works as it is, without it.
-'use strict';
+//
+//   registra(); // once a page has loaded
 
-(function () {
+function registra() {
   if (!('serviceWorker' in navigator) ||
       (location.protocol !== 'https:' && location.protocol !== 'http:')) {
     return;
@@ -15,4 +16,6 @@
     // works as before, only not offline.
     console.warn('filas: sem funcionamento offline:', erro && erro.message);
   });
-})();
+}
+
+export { registra };

@@ -6,29 +6,26 @@
 //
 //   var anuncio = new Anuncio(elemento); // role="status", aria-live="polite"
 //   anuncio.anuncia(linhas);             // the screen's lines, as text
-'use strict';
 
-(function () {
-  function Anuncio(regiao) {
-    this.regiao = regiao;
-    this.ultimo = null;
+function Anuncio(regiao) {
+  this.regiao = regiao;
+  this.ultimo = null;
+}
+
+Anuncio.prototype.anuncia = function (linhas) {
+  var texto = linhas
+    .map(function (linha) {
+      return linha.replace(/\s+$/, '');
+    })
+    .filter(function (linha) {
+      return linha !== '';
+    })
+    .join('\n');
+  if (texto === this.ultimo) {
+    return;
   }
+  this.ultimo = texto;
+  this.regiao.textContent = texto;
+};
 
-  Anuncio.prototype.anuncia = function (linhas) {
-    var texto = linhas
-      .map(function (linha) {
-        return linha.replace(/\s+$/, '');
-      })
-      .filter(function (linha) {
-        return linha !== '';
-      })
-      .join('\n');
-    if (texto === this.ultimo) {
-      return;
-    }
-    this.ultimo = texto;
-    this.regiao.textContent = texto;
-  };
-
-  window.Anuncio = Anuncio;
-})();
+export { Anuncio };

@@ -23,154 +23,151 @@
 // The bar's element holds a form with a part for each kind of wait
 // ([data-parte="linha"], [data-parte="tecla"]); in the second, the buttons
 // [data-tecla] s, n, continua (Enter) and recomeca (Enter at the end).
-'use strict';
 
-(function () {
-  var BYTES = { s: 's', n: 'n', continua: '\r', recomeca: '\r' };
-  var ROTULO = 'Entrada';
-  var PERGUNTA = 'Responda com uma tecla';
-  var QUALQUER = 'Uma tecla continua';
-  var FIM = 'O programa terminou';
+var BYTES = { s: 's', n: 'n', continua: '\r', recomeca: '\r' };
+var ROTULO = 'Entrada';
+var PERGUNTA = 'Responda com uma tecla';
+var QUALQUER = 'Uma tecla continua';
+var FIM = 'O programa terminou';
 
-  function BarraDeEntrada(elemento) {
-    this.elemento = elemento;
-    this.terminal = null;
-    this.linha = elemento.querySelector('[data-parte="linha"]');
-    this.teclas = elemento.querySelector('[data-parte="tecla"]');
-    this.campo = elemento.querySelector('input');
-    this.rotulo = this.linha.querySelector('.barra-rotulo');
-    this.pergunta = this.teclas.querySelector('.barra-rotulo');
-    this.botoes = Array.prototype.slice.call(elemento.querySelectorAll('[data-tecla]'));
-    this.ouvintes = [];
+function BarraDeEntrada(elemento) {
+  this.elemento = elemento;
+  this.terminal = null;
+  this.linha = elemento.querySelector('[data-parte="linha"]');
+  this.teclas = elemento.querySelector('[data-parte="tecla"]');
+  this.campo = elemento.querySelector('input');
+  this.rotulo = this.linha.querySelector('.barra-rotulo');
+  this.pergunta = this.teclas.querySelector('.barra-rotulo');
+  this.botoes = Array.prototype.slice.call(elemento.querySelectorAll('[data-tecla]'));
+  this.ouvintes = [];
+}
+
+BarraDeEntrada.prototype.ouve = function (alvo, tipo, trata) {
+  alvo.addEventListener(tipo, trata);
+  this.ouvintes.push([alvo, tipo, trata]);
+};
+
+BarraDeEntrada.prototype.activate = function (terminal) {
+  var barra = this;
+  this.terminal = terminal;
+  this.ouve(this.elemento, 'submit', function (evento) {
+    evento.preventDefault();
+    var texto = barra.campo.value;
+    barra.campo.value = '';
+    barra.digita(texto + '\r');
+  });
+  this.ouve(this.campo, 'input', function () {
+    var campo = barra.campo;
+    if (campo.value.indexOf(',') !== -1) {
+      var cursor = campo.selectionStart;
+      campo.value = campo.value.replace(/,/g, '.');
+      campo.setSelectionRange(cursor, cursor);
+    }
+  });
+  this.botoes.forEach(function (botao) {
+    barra.ouve(botao, 'click', function () {
+      barra.digita(BYTES[botao.getAttribute('data-tecla')]);
+    });
+  });
+};
+
+BarraDeEntrada.prototype.dispose = function () {
+  this.ouvintes.forEach(function (o) {
+    o[0].removeEventListener(o[1], o[2]);
+  });
+  this.ouvintes = [];
+  this.terminal = null;
+};
+
+BarraDeEntrada.prototype.digita = function (texto) {
+  if (this.terminal) {
+    this.terminal.input(texto);
   }
+};
 
-  BarraDeEntrada.prototype.ouve = function (alvo, tipo, trata) {
-    alvo.addEventListener(tipo, trata);
-    this.ouvintes.push([alvo, tipo, trata]);
-  };
+// The screen's rows, as text.
+BarraDeEntrada.prototype.linhas = function () {
+  var buffer = this.terminal.buffer.active;
+  var linhas = [];
+  for (var y = 0; y < this.terminal.rows; y++) {
+    var linha = buffer.getLine(buffer.baseY + y);
+    linhas.push(linha ? linha.translateToString(true) : '');
+  }
+  return linhas;
+};
 
-  BarraDeEntrada.prototype.activate = function (terminal) {
-    var barra = this;
-    this.terminal = terminal;
-    this.ouve(this.elemento, 'submit', function (evento) {
-      evento.preventDefault();
-      var texto = barra.campo.value;
-      barra.campo.value = '';
-      barra.digita(texto + '\r');
-    });
-    this.ouve(this.campo, 'input', function () {
-      var campo = barra.campo;
-      if (campo.value.indexOf(',') !== -1) {
-        var cursor = campo.selectionStart;
-        campo.value = campo.value.replace(/,/g, '.');
-        campo.setSelectionRange(cursor, cursor);
-      }
-    });
-    this.botoes.forEach(function (botao) {
-      barra.ouve(botao, 'click', function () {
-        barra.digita(BYTES[botao.getAttribute('data-tecla')]);
-      });
-    });
-  };
+// The prompt: the text before the cursor, on its row and on the rows that
+// it wrapped from, without its colon.
+BarraDeEntrada.prototype.prompt = function () {
+  var buffer = this.terminal.buffer.active;
+  var y = buffer.baseY + buffer.cursorY;
+  var linha = buffer.getLine(y);
+  if (!linha) {
+    return '';
+  }
+  var texto = linha.translateToString(false, 0, buffer.cursorX);
+  while (linha.isWrapped && y > 0) {
+    y--;
+    linha = buffer.getLine(y);
+    texto = linha.translateToString(false) + texto;
+  }
+  return texto.trim().replace(/\s*:$/, '');
+};
 
-  BarraDeEntrada.prototype.dispose = function () {
-    this.ouvintes.forEach(function (o) {
-      o[0].removeEventListener(o[1], o[2]);
-    });
-    this.ouvintes = [];
-    this.terminal = null;
-  };
+// The question on the screen, from its last rows: the keys it takes, s
+// and n where it names them ("(S)" and "(N)"), else the one that goes on;
+// and its text, the row that asks.
+BarraDeEntrada.prototype.perguntaDaTela = function () {
+  var fim = this.linhas().map(function (l) {
+    return l.trim();
+  }).filter(function (l) {
+    return l !== '';
+  }).slice(-3);
+  var texto = fim.join('\n');
+  if (/\(s\)/i.test(texto) && /\(n\)/i.test(texto)) {
+    var pergunta = fim.filter(function (l) {
+      return /\?$/.test(l);
+    })[0];
+    return { teclas: ['s', 'n'], texto: pergunta || PERGUNTA };
+  }
+  return { teclas: ['continua'], texto: QUALQUER };
+};
 
-  BarraDeEntrada.prototype.digita = function (texto) {
-    if (this.terminal) {
-      this.terminal.input(texto);
+// Shows the part for the page's state; the focus, when it was in the bar,
+// goes to the part shown. Other states (the program running, loading)
+// leave the bar as it is, so that nothing moves between two waits.
+BarraDeEntrada.prototype.espera = function (estado) {
+  if (!this.terminal || (estado !== 'linha' && estado !== 'tecla' && estado !== 'fim')) {
+    return;
+  }
+  var tinhaFoco = this.elemento.contains(document.activeElement);
+  var teclas = [];
+  if (estado === 'linha') {
+    var prompt = this.prompt();
+    if (prompt !== '') {
+      this.rotulo.textContent = prompt;
+    } else if (this.linha.hidden) {
+      this.rotulo.textContent = ROTULO;
     }
-  };
+  } else {
+    var pergunta = estado === 'fim' ? { teclas: ['recomeca'], texto: FIM } : this.perguntaDaTela();
+    teclas = pergunta.teclas;
+    this.pergunta.textContent = pergunta.texto;
+  }
+  this.linha.hidden = estado !== 'linha';
+  this.teclas.hidden = estado === 'linha';
+  this.botoes.forEach(function (botao) {
+    botao.hidden = teclas.indexOf(botao.getAttribute('data-tecla')) === -1;
+  });
+  var foco = document.activeElement;
+  if (tinhaFoco && (!this.elemento.contains(foco) || foco.closest('[hidden]'))) {
+    var primeiro = estado === 'linha' ? this.campo : this.botoes.filter(function (b) {
+      return !b.hidden;
+    })[0];
+    if (primeiro) {
+      primeiro.focus();
+    }
+  }
+};
 
-  // The screen's rows, as text.
-  BarraDeEntrada.prototype.linhas = function () {
-    var buffer = this.terminal.buffer.active;
-    var linhas = [];
-    for (var y = 0; y < this.terminal.rows; y++) {
-      var linha = buffer.getLine(buffer.baseY + y);
-      linhas.push(linha ? linha.translateToString(true) : '');
-    }
-    return linhas;
-  };
-
-  // The prompt: the text before the cursor, on its row and on the rows that
-  // it wrapped from, without its colon.
-  BarraDeEntrada.prototype.prompt = function () {
-    var buffer = this.terminal.buffer.active;
-    var y = buffer.baseY + buffer.cursorY;
-    var linha = buffer.getLine(y);
-    if (!linha) {
-      return '';
-    }
-    var texto = linha.translateToString(false, 0, buffer.cursorX);
-    while (linha.isWrapped && y > 0) {
-      y--;
-      linha = buffer.getLine(y);
-      texto = linha.translateToString(false) + texto;
-    }
-    return texto.trim().replace(/\s*:$/, '');
-  };
-
-  // The question on the screen, from its last rows: the keys it takes, s
-  // and n where it names them ("(S)" and "(N)"), else the one that goes on;
-  // and its text, the row that asks.
-  BarraDeEntrada.prototype.perguntaDaTela = function () {
-    var fim = this.linhas().map(function (l) {
-      return l.trim();
-    }).filter(function (l) {
-      return l !== '';
-    }).slice(-3);
-    var texto = fim.join('\n');
-    if (/\(s\)/i.test(texto) && /\(n\)/i.test(texto)) {
-      var pergunta = fim.filter(function (l) {
-        return /\?$/.test(l);
-      })[0];
-      return { teclas: ['s', 'n'], texto: pergunta || PERGUNTA };
-    }
-    return { teclas: ['continua'], texto: QUALQUER };
-  };
-
-  // Shows the part for the page's state; the focus, when it was in the bar,
-  // goes to the part shown. Other states (the program running, loading)
-  // leave the bar as it is, so that nothing moves between two waits.
-  BarraDeEntrada.prototype.espera = function (estado) {
-    if (!this.terminal || (estado !== 'linha' && estado !== 'tecla' && estado !== 'fim')) {
-      return;
-    }
-    var tinhaFoco = this.elemento.contains(document.activeElement);
-    var teclas = [];
-    if (estado === 'linha') {
-      var prompt = this.prompt();
-      if (prompt !== '') {
-        this.rotulo.textContent = prompt;
-      } else if (this.linha.hidden) {
-        this.rotulo.textContent = ROTULO;
-      }
-    } else {
-      var pergunta = estado === 'fim' ? { teclas: ['recomeca'], texto: FIM } : this.perguntaDaTela();
-      teclas = pergunta.teclas;
-      this.pergunta.textContent = pergunta.texto;
-    }
-    this.linha.hidden = estado !== 'linha';
-    this.teclas.hidden = estado === 'linha';
-    this.botoes.forEach(function (botao) {
-      botao.hidden = teclas.indexOf(botao.getAttribute('data-tecla')) === -1;
-    });
-    var foco = document.activeElement;
-    if (tinhaFoco && (!this.elemento.contains(foco) || foco.closest('[hidden]'))) {
-      var primeiro = estado === 'linha' ? this.campo : this.botoes.filter(function (b) {
-        return !b.hidden;
-      })[0];
-      if (primeiro) {
-        primeiro.focus();
-      }
-    }
-  };
-
-  window.BarraDeEntrada = BarraDeEntrada;
-})();
+export { BarraDeEntrada };
