@@ -90,6 +90,22 @@ test('a tab after an echo that ends at the last column', () => {
   assert.deepEqual(leituras(t), ['123\n']);
 });
 
+test('the key mode: no echo, a key event\'s bytes, a carriage return as a line feed', () => {
+  // tracequeue's continue question (a key wait that is not a question's:
+  // no discard after it) answered with s5 and Enter in one event: the key
+  // is s, and the next prompt reads the rest, 5, at once.
+  const s = sessao({ prompt: 'Continua? ' });
+  s.editor.modoTecla(true);
+  const t = s.tecla();
+  assert.equal(t.pronta, false);
+  s.digita('s5\r');
+  assert.deepEqual(t, { pronta: true, byte: 's'.charCodeAt(0) });
+  s.editor.modoTecla(false);
+  const l = s.linha();
+  assert.deepEqual(l, { pronta: true, texto: '5\n' });
+  assert.deepEqual(s.tela.linhas(), ['Continua?']);
+});
+
 test('the line being edited, when the key mode begins, is read as a key', () => {
   const s = sessao();
   s.digita('ab');

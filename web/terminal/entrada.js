@@ -44,9 +44,12 @@ function FilaDeEntrada(ganchos) {
 //   buffer never holds input past the line being read: what the program
 //   has not asked for stays here, where a key wait finds it and a discard
 //   drops it.
-// - Only key entries are incomplete: a line wait is served once a line
-//   entry, or the end of the input, is there. The bytes of a key entry
-//   before it (left by a key wait) are read first, as part of the line.
+// - Only key entries are incomplete: a line wait is served once a whole
+//   line is there, a line entry, the end of the input, or an LF in a key
+//   entry (a key's input event that goes on past the key with a line, as
+//   a paste of s5 and Enter at tracequeue's continue question does). The
+//   bytes of a key entry before it (left by a key wait) are read first, as
+//   part of the line.
 // - Every key wait in a question is followed by a discard (console's
 //   pergunta), which drops the rest of the key's input event and anything
 //   typed after it, so a question's answer never reaches the entry after
@@ -97,7 +100,10 @@ FilaDeEntrada.prototype.atende = function () {
     return;
   }
   // A line: only when a whole one is there (or the end of the input).
-  if (!this.entradas.some(function (e) { return e.tipo !== 'tecla'; })) {
+  var inteira = this.entradas.some(function (e) {
+    return e.tipo !== 'tecla' || e.bytes.indexOf(0x0a, e.pos) !== -1;
+  });
+  if (!inteira) {
     return;
   }
   this.espera = null;
