@@ -44,6 +44,8 @@ test('the runs a run\'s address carries, and the address', () => {
   assert.deepEqual(pares, ['lambda=7', 'mi=1.5', 'k=9']);
   assert.equal(endereco('https://exemplo.br/filas/finqueue.html?lambda=2#painel', pares),
     'https://exemplo.br/filas/finqueue.html?lambda=7&mi=1.5&k=9');
+  assert.equal(endereco('https://exemplo.br/finqueue.html#relatorios-titulo', pares),
+    'https://exemplo.br/finqueue.html?lambda=7&mi=1.5&k=9');
   assert.equal(endereco('file:///c:/filas/finqueue.html', [par(fin, 0, '1 & 2')]),
     'file:///c:/filas/finqueue.html?lambda=1%20%26%202');
 });

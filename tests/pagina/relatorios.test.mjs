@@ -110,10 +110,15 @@ test('a storage that refuses, and a browser that keeps nothing', async (t) => {
   for (const caso of [
     { nome: 'refused', armazem: () => Object.assign(new MemoriaDeRelatorios(), { recusa: true }), guarda: 'recusado' },
     { nome: 'no storage', armazem: () => new MemoriaDeRelatorios({ aberto: false }), guarda: 'indisponivel' },
+    // A report written before the storage has said that it keeps nothing.
+    { nome: 'no storage, known late', armazem: () => new MemoriaDeRelatorios({ aberto: false }),
+      guarda: 'indisponivel', cedo: true },
   ]) {
     const armazem = caso.armazem();
     const { relatorios } = pagina(armazem);
-    await assenta();
+    if (!caso.cedo) {
+      await assenta();
+    }
     const s = inicio(relatorios);
     s.r.atualiza();
     s.texto = `${BASE}7\n`;
