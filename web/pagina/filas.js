@@ -28,6 +28,10 @@
 //   web/programa/     what emcc links into each program: the device's
 //                     other side (pre.js, terminal.js; Module.terminal,
 //                     which this page makes of each start)
+//   web/site/         the pages' templates, style sheets and icons, the
+//                     manifest, the service worker and its registration
+//                     (instalavel.js), the index's script, and the site's
+//                     CMake scripts
 //
 // Typed input goes one way: the terminal's onData, digita, the editor of the
 // start, the entries of its queue, the queue's atende, the program resumed.
