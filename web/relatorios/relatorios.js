@@ -1,9 +1,12 @@
-// The reports of the page's starts: each start's report, as its program has
-// written it so far, in a list on the page (the current start's first), each
-// one readable there and downloadable under the report's own name; kept in
-// the browser's storage (IndexedDB) so that a reload or a closed tab loses
-// none, until the user forgets it; and a question before the page is left
-// while a report holds what has not been downloaded.
+// The reports of the page's starts, the list's logic: each start's report,
+// as its program has written it so far, in a list (the current start's
+// first), each one downloadable under the report's own name; kept in the
+// browser's storage so that a reload or a closed tab loses none, until the
+// user forgets it; and how many hold what has not been downloaded, which
+// the page asks about before it is left. How the page shows the list is
+// web/relatorios/lista.js's, where the reports are kept
+// web/relatorios/banco.js's; this module touches neither the page nor the
+// browser's storage, and runs under node (tests/pagina).
 //
 //   var relatorios = new Relatorios({
 //     programa: 'finqueue', nome: 'fila1.out',
