@@ -1,7 +1,8 @@
 # Convenience front end to CMake.
 #   make run PROGRAM=finqueue   builds and starts one program (that program only:
 #                               CMake and a C++ compiler, no GoogleTest)
-#   make test                   builds everything and runs every test
+#   make test                   builds everything and runs every test (the page's
+#                               logic under node --test too, where node is installed)
 #   make bench                  tracequeue's CPU time beside cat's, and the
 #                               cost of exato's logarithm and power
 #   make package                builds the Debian package filas_<version>_<arch>.deb
@@ -12,8 +13,10 @@
 #   make test-arm64             runs the tests of the ARM build under qemu-aarch64
 #   make wasm                   builds the four programs for WebAssembly (node) into build-wasm
 #   make test-wasm              runs the tests of the WebAssembly build under node
-#   make web                    builds the web page's site into build-web/site
-#   make test-web               runs the site's tests in headless Chromium
+#   make web                    builds the web page's site into build-web/site (npm ci,
+#                               then esbuild bundles web/'s modules into each page's script)
+#   make test-web               runs the page's logic under node --test and the site's
+#                               tests in headless Chromium, Firefox ESR and WebKitGTK
 #   make bench-web              the site's sizes, its start and tracequeue's longest run in the page
 BUILD ?= build
 PROGRAM ?= finqueue
@@ -47,8 +50,8 @@ BUILD_WEB ?= build-web
 WEB_CMAKE = cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=Release \
 	-DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-emscripten-web.cmake $(CMAKE_FLAGS)
 NPM ?= npm
-# The site's npm packages (xterm.js, and playwright-core for the tests), as
-# web/package-lock.json pins them.
+# The site's npm packages (xterm.js, uPlot, esbuild, and the browsers' drivers
+# for the tests), as web/package-lock.json pins them.
 NPM_PACOTES = web/node_modules/.package-lock.json
 
 .PHONY: build run test package bench clean windows test-windows package-windows arm64 test-arm64 \

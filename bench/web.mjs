@@ -3,8 +3,9 @@
 //   node bench/web.mjs --site build-web/site --nativo build [--vezes 10]
 //
 // - the bytes each program's page loads (its page, its program with the
-//   WebAssembly inside, the page's scripts and styles, xterm.js), as they
-//   are and compressed with gzip -9, as a server that compresses sends them;
+//   WebAssembly inside, the page's script with xterm.js in it, its style
+//   sheet, the chart library), as they are and compressed with gzip -9, as
+//   a server that compresses sends them, and how many files;
 // - the time from the start of the page's load to its first prompt on the
 //   screen (parsed by the terminal, and drawn), served on 127.0.0.1, median
 //   of --vezes fresh loads in headless Chromium;
@@ -77,7 +78,8 @@ for (const programa of programas) {
 }
 const soma = (f) => comuns.reduce((s, a) => s + f(a), 0);
 console.log(`  shared by the four: ${kib(soma(tamanho))} / ${kib(soma(comprimido))} ` +
-  `(xterm.js ${kib(tamanho('xterm/xterm.js'))} / ${kib(comprimido('xterm/xterm.js'))})`);
+  `(the page's script, with xterm.js, ${kib(tamanho('filas.js'))} / ${kib(comprimido('filas.js'))})`);
+console.log(`  files a program's page loads: ${comuns.length + 2} (${['<program>.html', '<program>.js', ...comuns].join(', ')})`);
 const total = execFileSync('du', ['-sb', site]).toString().split('\t')[0];
 console.log(`  the whole site (with the manual pages): ${kib(Number(total))}`);
 

@@ -1,9 +1,9 @@
 // The terminal backend of the web page (WebAssembly in a browser). The page
-// (web/filas.js) is the terminal: an xterm.js screen that interprets the same
+// (web/pagina/filas.js) is the terminal: an xterm.js screen that interprets the same
 // ECMA-48 control sequences as a POSIX terminal, a line editor of its own
-// (web/linha.js) and the input queue that the program reads (web/entrada.js).
+// (web/terminal/linha.js) and the input queue that the program reads (web/terminal/entrada.js).
 // Standard input, output and error are the page's terminal device
-// (web/pre.js); a key wait reads from the queue through web/terminal.js.
+// (web/programa/pre.js); a key wait reads from the queue through web/programa/terminal.js.
 //
 // The page's line editor is a terminal's canonical mode: the typed text is
 // echoed, Backspace erases one character (all bytes of a UTF-8 one) and
@@ -29,7 +29,7 @@
 #include <unistd.h>
 
 extern "C" {
-// Given by web/terminal.js.
+// Given by web/programa/terminal.js.
 // The page's terminal in the key mode (1) or in its line mode (0).
 void filas_modo_tecla(int tecla);
 // The next byte typed in the key mode; waits for it (the program is suspended

@@ -15,7 +15,8 @@
 // during a run, and ended by Ctrl-D at a prompt; then the cases of a table,
 // each on a fresh page (Ctrl-\ at a prompt; for finqueue a paste that ends a
 // line and answers the question after it, a key's input event that goes on
-// past the key, a tab erased, erasing back across a wrapped line and after
+// past the key, for tracequeue one that goes on with a line at its continue
+// question, a tab erased, erasing back across a wrapped line and after
 // a line typed ahead, Ctrl-V and the other paste keys, Ctrl-C or Cmd-C on a
 // selection, the browser's storage refusing the report, the context menu);
 // then the page's list of reports in a context of its own: Enter twice at
@@ -270,6 +271,23 @@ const casos = [
     ],
     entrada: '1\n2\n3\ns\n2\n',
     relatorioTem: 'Taxa de Chegada Media no Sistema de Fila: 2.000000',
+  },
+  {
+    // "s5" and Enter in one input event at tracequeue's continue question,
+    // a key wait with no discard after it: "s" answers it, and the next
+    // prompt reads 5 at once.
+    nome: '"s5" and Enter at tracequeue\'s continue question',
+    programas: ['tracequeue'],
+    passos: [
+      ['linha', 'Numero Total de Chegadas para a Simulacao: ', [{ texto: '2' }, { tecla: E }]],
+      ['linha', 'Relativa ao Tempo entre Chegadas: ', [{ texto: '1' }, { tecla: E }]],
+      ['linha', 'Relativa a Duracao do Servico: ', [{ texto: '1' }, { tecla: E }]],
+      ['tecla', 'Cliente 2 ocupara o servidor por 0.401 tempo', [{ tecla: E }]],
+      ['tecla', '(s) Sim', [{ cola: 's5\r' }]],
+      ['linha', 'Relativa ao Tempo entre Chegadas: ', []],
+    ],
+    entrada: '2\n1\n1\n\ns\n5\n',
+    relatorioTem: 'Numero Total de Chegadas para a Simulacao: 5',
   },
   {
     // A tab echoed as the blanks up to the next tab stop of the line's

@@ -1,5 +1,5 @@
 // The program's screen output gathered between two waits and cut to what the
-// terminal keeps (web/rajada.js): every burst leaves the terminal with the
+// terminal keeps (web/terminal/rajada.js): every burst leaves the terminal with the
 // rows, the scrollback, the colours and the cursor that the whole burst
 // leaves. Bursts made for it, in two terminals of the page side by side (one
 // given the burst through Rajada, one given all of it), then tracequeue's
@@ -66,7 +66,7 @@ try {
       const novo = () => {
         const lugar = document.createElement('div');
         document.body.appendChild(lugar);
-        const t = new Terminal({ cols: 80, rows: 25, scrollback: 1000, convertEol: true });
+        const t = new window.filas.Terminal({ cols: 80, rows: 25, scrollback: 1000, convertEol: true });
         t.open(lugar);
         return t;
       };
@@ -83,7 +83,7 @@ try {
         return escreve(dados, depois);
       };
       const codifica = (texto) => new TextEncoder().encode(texto);
-      const rajada = new Rajada(a);
+      const rajada = new window.filas.Rajada(a);
       let total = 0;
       for (const parte of partes) {
         rajada.junta(codifica(parte));
@@ -122,7 +122,7 @@ try {
     const pagina = window.filas.terminal();
     const lugar = document.createElement('div');
     document.body.appendChild(lugar);
-    const t = new Terminal({
+    const t = new window.filas.Terminal({
       cols: pagina.cols, rows: pagina.rows, scrollback: pagina.options.scrollback, convertEol: true,
     });
     t.open(lugar);
