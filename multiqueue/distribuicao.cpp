@@ -24,12 +24,6 @@ constexpr std::size_t passos_por_exp = 64;
 
 using Soma = exato::SomaCompensada;
 
-// The floor of a non-negative value of the format.
-real piso(real x) {
-    const real perto = exato::inteiro_proximo(x);
-    return perto > x ? perto - real{1} : perto;
-}
-
 // The chain of a stable queue: the weights a^n / n! of n = 0..c relative to
 // that of the most likely count, floor(a) (below c, since a < c), their sum
 // with the geometric tail beyond c, w_c rho / (1 - rho), and the powers of
@@ -48,7 +42,7 @@ Cadeia cadeia(float lambda, float mi, short c) {
     x.rho = lambda / cmi;
     x.log_rho = x.um_rho < 0.5 ? exato::log1p(-x.um_rho) : exato::log(x.rho);
     x.peso.assign(static_cast<std::size_t>(c) + 1, real{0});
-    const int moda = std::min(static_cast<int>(static_cast<double>(piso(a))), c - 1);
+    const int moda = std::min(static_cast<int>(static_cast<double>(exato::piso(a))), c - 1);
     x.peso[moda] = 1;
     for (int n = moda + 1; n <= c; ++n) {
         x.peso[n] = x.peso[n - 1] * a / n;
@@ -109,7 +103,7 @@ std::size_t probabilidades(float lambda, float mi, short c, double limite, doubl
     } else {
         // Beyond c: the least k >= 1 with bigc rho^k below the limit, from
         // its logarithm, then checked on either side.
-        real k = piso(exato::log(teto / bigc) / x.log_rho) + real{1};
+        real k = exato::piso(exato::log(teto / bigc) / x.log_rho) + real{1};
         while (k > real{1} && cauda_geometrica(x, bigc, k - real{1}) < teto) {
             k = k - real{1};
         }
@@ -197,7 +191,7 @@ short menor_estavel(float lambda, float mi) {
     if (!(a < real{mais_servidores})) {
         return estavel(lambda, mi, mais_servidores) ? mais_servidores : 0;
     }
-    int c = static_cast<int>(static_cast<double>(piso(a))) + 1;
+    int c = static_cast<int>(static_cast<double>(exato::piso(a))) + 1;
     while (c > 1 && estavel(lambda, mi, static_cast<short>(c - 1))) {
         --c;
     }

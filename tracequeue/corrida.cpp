@@ -186,8 +186,7 @@ double parte_inteira(double x) {
 }
 
 real parte_inteira(real x) {
-    const real perto = exato::inteiro_proximo(x);
-    return perto > x ? perto - real{1} : perto;
+    return exato::piso(x);
 }
 
 // A total: its variable as stored (a double or a float), and once that has
