@@ -7,6 +7,7 @@
 
 #include "erlang/erlang.h"
 #include "exato/estendido.h"
+#include "exato/potencias.h"
 #include "exato/soma_compensada.h"
 #include "multiqueue/medidas.h"
 
@@ -17,10 +18,6 @@ namespace {
 using real = exato::Estendido;
 
 constexpr short mais_servidores = 32767;
-
-// Between two values taken from exp, the powers of rho go on by products: a
-// relative error of some 130 units of the last place of the format at most.
-constexpr std::size_t passos_por_exp = 64;
 
 using Soma = exato::SomaCompensada;
 
@@ -124,14 +121,11 @@ std::size_t probabilidades(float lambda, float mi, short c, double limite, doubl
         saida[n] = static_cast<double>(x.peso[n] / x.soma);
     }
     const real pc = x.peso[c] / x.soma;
-    real potencia = 1;
-    for (std::size_t n = ate_c, passo = 1; n < escritas; ++n, ++passo) {
-        if (passo % passos_por_exp == 0) {
-            potencia = exato::exp(real{static_cast<double>(passo)} * x.log_rho);
-        } else {
-            potencia = potencia * x.rho;
-        }
-        saida[n] = static_cast<double>(pc * potencia);
+    // rho^(n - c) beyond c.
+    exato::Potencias potencia(x.rho, x.log_rho, 0);
+    for (std::size_t n = ate_c; n < escritas; ++n) {
+        potencia.avanca();
+        saida[n] = static_cast<double>(pc * potencia.valor());
     }
     return total;
 }
