@@ -79,12 +79,13 @@ void descarta_entrada();
 // drops the input still pending. Returns the key.
 char pergunta(const char* texto);
 
-// Writes the text first to the screen, then to the report.
-void tela_e_relatorio(std::FILE* relatorio, std::string_view texto);
+// Writes the text first to the screen, then to the report that
+// cria_relatorio created (to the screen only while none is open).
+void tela_e_relatorio(std::string_view texto);
 
 // Formats the text once and writes it first to the screen, then to the report.
-void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...)
-    __attribute__((format(CONSOLE_FORMATO_PRINTF, 2, 3)));
+void tela_e_relatorio(const char* formato, ...)
+    __attribute__((format(CONSOLE_FORMATO_PRINTF, 1, 2)));
 
 // Creates (or empties) the program's report in the current directory, after
 // making sure that descriptors 0, 1 and 2 are open (on /dev/null where they

@@ -158,7 +158,7 @@ TEST(ConsoleStreams, AnEndSignalCutsALongWriteAtTheLineEndItStandsOn) {
         if (relatorio == nullptr) {
             _exit(11);
         }
-        console::tela_e_relatorio(relatorio, linhas);
+        console::tela_e_relatorio(linhas);
         _exit(12); // not reached: the signal ends it after the cut
     }
     close(canal[1]);

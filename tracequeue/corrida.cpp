@@ -411,9 +411,9 @@ Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& id
 }
 
 void corrida(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
-             std::FILE* out, double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
+             double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
              float& tempo_resposta, Somas& somas) {
-    Bloco bloco(out);
+    Bloco bloco;
     Totais totais{{twt}, {tidt}, {tempo_atendimento}, {tempo_resposta}};
     FluxoDoPrograma fluxo;
     Traco traco(bloco);
