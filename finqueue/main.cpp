@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     float mi = 0;
     short k = 0;
 
-    fptr = console::cria_relatorio("finqueue", "fila1.out");
+    fptr = console::cria_relatorio("fila1.out");
     if (fptr == nullptr) {
         return 1;
     }

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     double mi = 0;
     short c = 0;
 
-    fptr = console::cria_relatorio("lossqueue", "fila2.out");
+    fptr = console::cria_relatorio("fila2.out");
     if (fptr == nullptr) {
         return 1;
     }

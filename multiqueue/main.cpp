@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     float mi = 0;
     short c = 0;
 
-    std::FILE* fptr = console::cria_relatorio("multiqueue", "fila.out");
+    std::FILE* fptr = console::cria_relatorio("fila.out");
     if (fptr == nullptr) {
         return 1;
     }

@@ -69,7 +69,7 @@ TEST(ConsoleStreams, TheReportHoldsSixtyKilobytesBeforeItWrites) {
         if (chdir(caminho.c_str()) != 0) {
             return -2L;
         }
-        std::FILE* relatorio = console::cria_relatorio("prova", "prova.out");
+        std::FILE* relatorio = console::cria_relatorio("prova.out");
         if (relatorio == nullptr) {
             return -3L;
         }
@@ -154,7 +154,7 @@ TEST(ConsoleStreams, AnEndSignalCutsALongWriteAtTheLineEndItStandsOn) {
         if (chdir(caminho.c_str()) != 0) {
             _exit(10);
         }
-        std::FILE* relatorio = console::cria_relatorio("prova", "prova.out");
+        std::FILE* relatorio = console::cria_relatorio("prova.out");
         if (relatorio == nullptr) {
             _exit(11);
         }

@@ -42,7 +42,7 @@ inline CorridaDireta corrida_direta(short numero_clientes, double parametro_exp_
         throw std::runtime_error("no temporary file for the run's report and screen");
     }
     close(descritor);
-    std::FILE* relatorio = console::cria_relatorio("tracequeue", nome.c_str());
+    std::FILE* relatorio = console::cria_relatorio(nome.c_str());
     if (relatorio == nullptr) {
         unlink(nome.c_str());
         throw std::runtime_error("the run's report could not be created");

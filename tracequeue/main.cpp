@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     double parametro_exp_chegada = 0;
     double parametro_exp_duracao = 0;
 
-    out = console::cria_relatorio("tracequeue", "fila_saida.out");
+    out = console::cria_relatorio("fila_saida.out");
     if (out == nullptr) {
         return 1;
     }
