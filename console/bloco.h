@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string_view>
 
 #include "console/console.h"
@@ -18,7 +17,7 @@ class Bloco {
     // A short line: shorter than this many bytes.
     static constexpr size_t linha_curta = 128;
 
-    explicit Bloco(std::FILE* relatorio) : relatorio_(relatorio) {}
+    Bloco() = default;
     Bloco(const Bloco&) = delete;
     Bloco& operator=(const Bloco&) = delete;
 
@@ -61,7 +60,6 @@ class Bloco {
   private:
     static constexpr size_t tamanho = 1 << 16;
 
-    std::FILE* relatorio_;
     size_t usado_ = 0;
     char dados_[tamanho];
 };

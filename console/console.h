@@ -43,7 +43,8 @@ namespace console {
 // then ends the program with status 0. Any other argument ends it with
 // status 2, after "programa: argumento nao aceito: \"argument\"" and the
 // usage line "uso: programa [--help | --version]" on standard error. Nothing
-// has been opened then. With no argument it returns.
+// has been opened then. With no argument it returns. The program's messages
+// from then on begin with "programa: ".
 void argumentos(int argc, char** argv, const char* programa, const char* relatorio,
                 const char* descricao);
 
@@ -79,12 +80,13 @@ void descarta_entrada();
 // drops the input still pending. Returns the key.
 char pergunta(const char* texto);
 
-// Writes the text first to the screen, then to the report.
-void tela_e_relatorio(std::FILE* relatorio, std::string_view texto);
+// Writes the text first to the screen, then to the report that
+// cria_relatorio created (to the screen only while none is open).
+void tela_e_relatorio(std::string_view texto);
 
 // Formats the text once and writes it first to the screen, then to the report.
-void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...)
-    __attribute__((format(CONSOLE_FORMATO_PRINTF, 2, 3)));
+void tela_e_relatorio(const char* formato, ...)
+    __attribute__((format(CONSOLE_FORMATO_PRINTF, 1, 2)));
 
 // Creates (or empties) the program's report in the current directory, after
 // making sure that descriptors 0, 1 and 2 are open (on /dev/null where they
@@ -94,7 +96,8 @@ void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...)
 // running program holds (another start of the same program in the same
 // directory) is neither emptied nor written: "programa: nome em uso por
 // outro programa" goes to standard error, and nullptr is returned. The
-// report is held so from its creation to its close.
+// report is held so from its creation to its close. Here and in every
+// message below, programa is the name that argumentos was given.
 //
 // From then on every read first flushes the report and the screen. The first
 // failed write or flush of the report writes "programa: erro ao gravar nome:
@@ -102,7 +105,7 @@ void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...)
 // screen write ends it with status 1 after closing the report: quietly when
 // the screen was a pipe that closed, with "programa: erro ao escrever na
 // tela: reason" otherwise.
-std::FILE* cria_relatorio(const char* programa, const char* nome);
+std::FILE* cria_relatorio(const char* nome);
 
 // Closes the report: 0 when every write and the close succeeded, else the
 // message above and 255.

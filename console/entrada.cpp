@@ -97,9 +97,11 @@ int Entrada::unidade() {
     return codificacao_ == Codificacao::utf16le ? a | (b << 8) : (a << 8) | b;
 }
 
-// The next UTF-16 character into the pending bytes as UTF-8; false at the
-// end.
+// The next UTF-16 character as UTF-8 into the pending bytes, in place of
+// those already given; false at the end.
 bool Entrada::caractere_utf16() {
+    n_pendentes_ = 0;
+    i_pendente_ = 0;
     const int u = unidade();
     if (u < 0) {
         return false;
@@ -134,23 +136,20 @@ bool Entrada::caractere_utf16() {
     return true;
 }
 
-// The start of the input, what was read ahead and UTF-16 input.
+// UTF-16 input: the first UTF-8 byte of its next character, the others
+// left pending; EOF at the end.
+int Entrada::byte_utf16() {
+    return caractere_utf16() ? pendentes_[i_pendente_++] : EOF;
+}
+
+// Input not known to be plain UTF-8: at its start, read for a mark first,
+// then as what the mark says; after a UTF-16 mark, as UTF-16.
 int Entrada::byte_marcado() {
     if (codificacao_ == Codificacao::inicio) {
         le_marca();
-        if (i_pendente_ < n_pendentes_) {
-            return pendentes_[i_pendente_++];
-        }
+        return byte();
     }
-    n_pendentes_ = 0;
-    i_pendente_ = 0;
-    if (codificacao_ == Codificacao::utf8) {
-        return byte_cru();
-    }
-    if (!caractere_utf16()) {
-        return EOF;
-    }
-    return pendentes_[i_pendente_++];
+    return byte_utf16();
 }
 
 } // namespace console

@@ -38,6 +38,7 @@ class Entrada {
     void le_marca();
     int unidade();
     bool caractere_utf16();
+    int byte_utf16();
     int byte_marcado();
 
     Codificacao codificacao_ = Codificacao::inicio;

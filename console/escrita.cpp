@@ -22,14 +22,15 @@ namespace {
 constexpr size_t escrita_direta = 4096;
 
 // Through the streams, whose buffers hold it until the next read.
-void pelos_fluxos(std::FILE* relatorio, std::string_view texto) {
+void pelos_fluxos(std::string_view texto) {
     errno = 0;
     if (std::fwrite(texto.data(), 1, texto.size(), stdout) != texto.size()) {
         fluxos::falha_tela(errno);
     }
+    std::FILE* relatorio = fluxos::relatorio();
     errno = 0;
-    if (std::fwrite(texto.data(), 1, texto.size(), relatorio) != texto.size() &&
-        relatorio == fluxos::relatorio()) {
+    if (relatorio != nullptr &&
+        std::fwrite(texto.data(), 1, texto.size(), relatorio) != texto.size()) {
         fluxos::falha_relatorio(errno);
     }
 }
@@ -37,7 +38,7 @@ void pelos_fluxos(std::FILE* relatorio, std::string_view texto) {
 // Past the streams (their text goes out first): the screen write stops at
 // the line end where an end signal finds it, and the report gets what the
 // screen got.
-void direto(std::FILE* relatorio, std::string_view texto) {
+void direto(std::string_view texto) {
     fluxos::confere_tela();
     errno = 0;
     const long escrito = terminal::escreve_tela(texto.data(), texto.size());
@@ -48,21 +49,21 @@ void direto(std::FILE* relatorio, std::string_view texto) {
     if (na_tela > 0) {
         fluxos::anota_ultimo_da_tela(texto[na_tela - 1]);
     }
+    std::FILE* relatorio = fluxos::relatorio();
     errno = 0;
-    if (!terminal::escreve_relatorio(relatorio, texto.data(), na_tela) &&
-        relatorio == fluxos::relatorio()) {
+    if (relatorio != nullptr && !terminal::escreve_relatorio(relatorio, texto.data(), na_tela)) {
         fluxos::falha_relatorio(errno);
     }
 }
 
 } // namespace
 
-void tela_e_relatorio(std::FILE* relatorio, std::string_view texto) {
+void tela_e_relatorio(std::string_view texto) {
     terminal::usa_tela();
     if (texto.size() < escrita_direta) {
-        pelos_fluxos(relatorio, texto);
+        pelos_fluxos(texto);
     } else {
-        direto(relatorio, texto);
+        direto(texto);
     }
     fluxos::termina_se_pedido();
 }
@@ -72,7 +73,7 @@ void Bloco::poe(std::string_view pedaco) {
         esvazia();
         if (pedaco.size() > tamanho) {
             terminal::usa_tela();
-            direto(relatorio_, pedaco);
+            direto(pedaco);
             fluxos::termina_se_pedido();
             return;
         }
@@ -84,13 +85,13 @@ void Bloco::poe(std::string_view pedaco) {
 void Bloco::esvazia() {
     if (usado_ > 0) {
         terminal::usa_tela();
-        direto(relatorio_, std::string_view(dados_, usado_));
+        direto(std::string_view(dados_, usado_));
         usado_ = 0;
         fluxos::termina_se_pedido();
     }
 }
 
-void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...) {
+void tela_e_relatorio(const char* formato, ...) {
     char curto[512];
     std::va_list args;
     va_start(args, formato);
@@ -99,12 +100,12 @@ void tela_e_relatorio(std::FILE* relatorio, const char* formato, ...) {
     const int tamanho = std::vsnprintf(curto, sizeof curto, formato, args);
     va_end(args);
     if (tamanho >= 0 && static_cast<size_t>(tamanho) < sizeof curto) {
-        tela_e_relatorio(relatorio, std::string_view(curto, static_cast<size_t>(tamanho)));
+        tela_e_relatorio(std::string_view(curto, static_cast<size_t>(tamanho)));
     } else if (tamanho >= 0) {
         std::string longo(static_cast<size_t>(tamanho) + 1, '\0');
         std::vsnprintf(longo.data(), longo.size(), formato, copia);
         longo.pop_back();
-        tela_e_relatorio(relatorio, longo);
+        tela_e_relatorio(std::string_view(longo));
     }
     va_end(copia);
 }

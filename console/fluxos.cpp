@@ -186,8 +186,7 @@ void ponto_seguro() {
     fluxos::termina_se_pedido();
 }
 
-std::FILE* cria_relatorio(const char* programa, const char* nome) {
-    nome_programa = programa;
+std::FILE* cria_relatorio(const char* nome) {
     nome_relatorio = nome;
     terminal::prepara();
     bool em_uso = false;

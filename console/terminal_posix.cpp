@@ -525,14 +525,19 @@ unsigned long fim_da_linha(const char* texto, unsigned long feito, unsigned long
 long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
     terminal::inicio_escrita();
     unsigned long feito = 0;
-    unsigned long ate = tamanho;
-    bool encurtado = false;
-    while (feito < ate) {
-        unsigned long limite = ate;
-        if (visto.parada_pendente) {
-            // A stop goes after the line being written, then the rest.
-            limite = fim_da_linha(texto, feito, ate);
+    // An end signal that has come while the text was going out.
+    bool fim = false;
+    while (feito < tamanho) {
+        // A stop or an end signal waits for the end of the line being
+        // written: there the program stops and then writes the rest, or the
+        // write ends.
+        unsigned long limite = tamanho;
+        if (visto.parada_pendente || fim) {
+            limite = fim_da_linha(texto, feito, tamanho);
             if (limite == feito) {
+                if (fim) {
+                    break;
+                }
                 toma_parada_pendente();
                 continue;
             }
@@ -548,11 +553,7 @@ long terminal::escreve_tela(const char* texto, unsigned long tamanho) {
             return -1;
         }
         feito += static_cast<unsigned long>(escrito);
-        if (visto.sinal_recebido != 0 && !encurtado && feito < tamanho) {
-            // Only the line being written is finished.
-            encurtado = true;
-            ate = fim_da_linha(texto, feito, tamanho);
-        }
+        fim = visto.sinal_recebido != 0;
     }
     terminal::fim_escrita();
     return static_cast<long>(feito);

@@ -160,6 +160,13 @@ std::string decimal_fixo(Estendido x, int decimais);
 // The nearest whole number, ties to even (nearbyint in the default mode).
 Estendido inteiro_proximo(Estendido x);
 
+// The floor: the largest whole number not above x (x itself when it is not
+// finite).
+inline Estendido piso(Estendido x) {
+    const Estendido perto = inteiro_proximo(x);
+    return perto > x ? perto - Estendido(1) : perto;
+}
+
 // x rounded to precisao significant bits (1 to 64), to nearest, ties to even,
 // with the exponent of the format.
 Estendido em_bits(Estendido x, int precisao);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exato/estendido.h"
+#include "exato/potencias.h"
 #include "finqueue/medidas.h"
 
 namespace finqueue {
@@ -13,11 +14,6 @@ namespace finqueue {
 namespace {
 
 using real = exato::Estendido;
-
-// Between two values taken from exp, the powers of r go on by products: a
-// relative error of some 130 units of the last place of the format at most,
-// far below a double's.
-constexpr std::size_t passos_por_exp = 64;
 
 // The chain at the stored rates: r the smaller rate over the larger, log r
 // without cancellation next to equal rates, and q0 the probability of the
@@ -63,16 +59,10 @@ std::size_t probabilidades(float lambda, float mi, short k, double* saida, std::
     // The powers r^j in the order of j, so that one that falls below the
     // format's range is followed only by smaller ones: j = n from n = 0 for
     // lambda < mi, j = k - n from the last written n down for lambda > mi.
-    real potencia = 0;
-    for (std::size_t passo = 0; passo < escritas; ++passo) {
+    exato::Potencias potencia(c.r, c.log_r, c.cresce ? total - escritas : 0);
+    for (std::size_t passo = 0; passo < escritas; ++passo, potencia.avanca()) {
         const std::size_t n = c.cresce ? escritas - 1 - passo : passo;
-        const std::size_t j = c.cresce ? total - 1 - n : n;
-        if (passo % passos_por_exp == 0) {
-            potencia = exato::exp(real{static_cast<double>(j)} * c.log_r);
-        } else {
-            potencia = potencia * c.r;
-        }
-        saida[n] = static_cast<double>(c.q0 * potencia);
+        saida[n] = static_cast<double>(c.q0 * potencia.valor());
     }
     return total;
 }

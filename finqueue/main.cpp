@@ -16,18 +16,17 @@ void resultado(float u, float p0, float rho, float lambda_a, float l, float lq, 
     std::printf("\n\n\tResultados da Simulacao %lld", simul);
     std::fprintf(fptr, "\n\n\n\tResultados da Simulacao %lld", simul);
     // Each result line goes first to the screen, then to the report.
-    console::tela_e_relatorio(fptr, "\n\nTaxa de Chegada de Clientes dentro do Sistema: %f",
+    console::tela_e_relatorio("\n\nTaxa de Chegada de Clientes dentro do Sistema: %f",
                               static_cast<double>(lambda_a));
-    console::tela_e_relatorio(fptr, "\nIntensidade do Trafico: %f", static_cast<double>(u));
-    console::tela_e_relatorio(fptr, "\nUtilizacao do Servidor: %f", static_cast<double>(rho));
-    console::tela_e_relatorio(fptr, "\nProbabilidade do Servidor esta Ocicoso: %f",
+    console::tela_e_relatorio("\nIntensidade do Trafico: %f", static_cast<double>(u));
+    console::tela_e_relatorio("\nUtilizacao do Servidor: %f", static_cast<double>(rho));
+    console::tela_e_relatorio("\nProbabilidade do Servidor esta Ocicoso: %f",
                               static_cast<double>(p0));
-    console::tela_e_relatorio(fptr, "\nNumero Esperado de Clientes no Sistema: %f",
+    console::tela_e_relatorio("\nNumero Esperado de Clientes no Sistema: %f",
                               static_cast<double>(l));
-    console::tela_e_relatorio(fptr, "\nNumero Esperado de Clientes na Fila: %f",
-                              static_cast<double>(lq));
-    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera no Sistema: %f", w);
-    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera na Fila: %f", wq);
+    console::tela_e_relatorio("\nNumero Esperado de Clientes na Fila: %f", static_cast<double>(lq));
+    console::tela_e_relatorio("\nTempo Medio que o Cliente Espera no Sistema: %f", w);
+    console::tela_e_relatorio("\nTempo Medio que o Cliente Espera na Fila: %f", wq);
 }
 
 } // namespace
@@ -46,7 +45,7 @@ int main(int argc, char** argv) {
     float mi = 0;
     short k = 0;
 
-    fptr = console::cria_relatorio("finqueue", "fila1.out");
+    fptr = console::cria_relatorio("fila1.out");
     if (fptr == nullptr) {
         return 1;
     }

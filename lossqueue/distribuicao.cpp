@@ -32,8 +32,7 @@ std::size_t probabilidades(double lambda, double mi, short c, double* saida,
     // The most likely count: min(c, floor(u)).
     int moda = c;
     if (u < real{c}) {
-        const real perto = exato::inteiro_proximo(u);
-        moda = static_cast<int>(static_cast<double>(perto > u ? perto - real{1} : perto));
+        moda = static_cast<int>(static_cast<double>(exato::piso(u)));
     }
     std::vector<real> peso(total, real{0});
     peso[moda] = 1;

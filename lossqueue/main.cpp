@@ -17,17 +17,16 @@ std::FILE* fptr = nullptr;
 void resultado(long double u, double p0, double bigb, double lambda_a, double l, long double w,
                double rho, long long simul) {
     console::clrscr();
-    console::tela_e_relatorio(fptr, "\n\n\t\tResultado da Simulacao #%lld", simul);
+    console::tela_e_relatorio("\n\n\t\tResultado da Simulacao #%lld", simul);
     // Every digit of the value held, as "%Lf" writes it, on every platform.
-    console::tela_e_relatorio(fptr, "\n\nIntensidade do Trafico: %s",
+    console::tela_e_relatorio("\n\nIntensidade do Trafico: %s",
                               exato::decimal_fixo(exato::Estendido(u), 6).c_str());
-    console::tela_e_relatorio(fptr, "\nUtizacao do Servidor: %lf", rho);
-    console::tela_e_relatorio(fptr, "\nProbabilidade dos Servidores estarem Ociosos: %lf", p0);
-    console::tela_e_relatorio(fptr, "\nProbabilidade de Todos os Servidores estarem Ocupados: %lf",
-                              bigb);
-    console::tela_e_relatorio(fptr, "\nTaxa de Chegada dentro do Sistema: %lf", lambda_a);
-    console::tela_e_relatorio(fptr, "\nNumero Medio de Clientes no Sistema: %lf", l);
-    console::tela_e_relatorio(fptr, "\nTempo Medio que o Cliente Espera no Sistema: %s",
+    console::tela_e_relatorio("\nUtizacao do Servidor: %lf", rho);
+    console::tela_e_relatorio("\nProbabilidade dos Servidores estarem Ociosos: %lf", p0);
+    console::tela_e_relatorio("\nProbabilidade de Todos os Servidores estarem Ocupados: %lf", bigb);
+    console::tela_e_relatorio("\nTaxa de Chegada dentro do Sistema: %lf", lambda_a);
+    console::tela_e_relatorio("\nNumero Medio de Clientes no Sistema: %lf", l);
+    console::tela_e_relatorio("\nTempo Medio que o Cliente Espera no Sistema: %s",
                               exato::decimal_fixo(exato::Estendido(w), 6).c_str());
 }
 
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
     double mi = 0;
     short c = 0;
 
-    fptr = console::cria_relatorio("lossqueue", "fila2.out");
+    fptr = console::cria_relatorio("fila2.out");
     if (fptr == nullptr) {
         return 1;
     }

@@ -7,6 +7,7 @@
 
 #include "erlang/erlang.h"
 #include "exato/estendido.h"
+#include "exato/potencias.h"
 #include "exato/soma_compensada.h"
 #include "multiqueue/medidas.h"
 
@@ -18,17 +19,7 @@ using real = exato::Estendido;
 
 constexpr short mais_servidores = 32767;
 
-// Between two values taken from exp, the powers of rho go on by products: a
-// relative error of some 130 units of the last place of the format at most.
-constexpr std::size_t passos_por_exp = 64;
-
 using Soma = exato::SomaCompensada;
-
-// The floor of a non-negative value of the format.
-real piso(real x) {
-    const real perto = exato::inteiro_proximo(x);
-    return perto > x ? perto - real{1} : perto;
-}
 
 // The chain of a stable queue: the weights a^n / n! of n = 0..c relative to
 // that of the most likely count, floor(a) (below c, since a < c), their sum
@@ -48,7 +39,7 @@ Cadeia cadeia(float lambda, float mi, short c) {
     x.rho = lambda / cmi;
     x.log_rho = x.um_rho < 0.5 ? exato::log1p(-x.um_rho) : exato::log(x.rho);
     x.peso.assign(static_cast<std::size_t>(c) + 1, real{0});
-    const int moda = std::min(static_cast<int>(static_cast<double>(piso(a))), c - 1);
+    const int moda = std::min(static_cast<int>(static_cast<double>(exato::piso(a))), c - 1);
     x.peso[moda] = 1;
     for (int n = moda + 1; n <= c; ++n) {
         x.peso[n] = x.peso[n - 1] * a / n;
@@ -109,7 +100,7 @@ std::size_t probabilidades(float lambda, float mi, short c, double limite, doubl
     } else {
         // Beyond c: the least k >= 1 with bigc rho^k below the limit, from
         // its logarithm, then checked on either side.
-        real k = piso(exato::log(teto / bigc) / x.log_rho) + real{1};
+        real k = exato::piso(exato::log(teto / bigc) / x.log_rho) + real{1};
         while (k > real{1} && cauda_geometrica(x, bigc, k - real{1}) < teto) {
             k = k - real{1};
         }
@@ -130,14 +121,11 @@ std::size_t probabilidades(float lambda, float mi, short c, double limite, doubl
         saida[n] = static_cast<double>(x.peso[n] / x.soma);
     }
     const real pc = x.peso[c] / x.soma;
-    real potencia = 1;
-    for (std::size_t n = ate_c, passo = 1; n < escritas; ++n, ++passo) {
-        if (passo % passos_por_exp == 0) {
-            potencia = exato::exp(real{static_cast<double>(passo)} * x.log_rho);
-        } else {
-            potencia = potencia * x.rho;
-        }
-        saida[n] = static_cast<double>(pc * potencia);
+    // rho^(n - c) beyond c.
+    exato::Potencias potencia(x.rho, x.log_rho, 0);
+    for (std::size_t n = ate_c; n < escritas; ++n) {
+        potencia.avanca();
+        saida[n] = static_cast<double>(pc * potencia.valor());
     }
     return total;
 }
@@ -197,7 +185,7 @@ short menor_estavel(float lambda, float mi) {
     if (!(a < real{mais_servidores})) {
         return estavel(lambda, mi, mais_servidores) ? mais_servidores : 0;
     }
-    int c = static_cast<int>(static_cast<double>(piso(a))) + 1;
+    int c = static_cast<int>(static_cast<double>(exato::piso(a))) + 1;
     while (c > 1 && estavel(lambda, mi, static_cast<short>(c - 1))) {
         --c;
     }

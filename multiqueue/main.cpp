@@ -12,11 +12,11 @@ namespace {
 
 // One result line on the screen and in the report; a value without a finite
 // number shows the word "infinito".
-void linha(std::FILE* fptr, const char* rotulo, double valor, bool finito) {
+void linha(const char* rotulo, double valor, bool finito) {
     if (finito && std::isfinite(valor)) {
-        console::tela_e_relatorio(fptr, "%s%lf", rotulo, valor);
+        console::tela_e_relatorio("%s%lf", rotulo, valor);
     } else {
-        console::tela_e_relatorio(fptr, "%sinfinito", rotulo);
+        console::tela_e_relatorio("%sinfinito", rotulo);
     }
 }
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     float mi = 0;
     short c = 0;
 
-    std::FILE* fptr = console::cria_relatorio("multiqueue", "fila.out");
+    std::FILE* fptr = console::cria_relatorio("fila.out");
     if (fptr == nullptr) {
         return 1;
     }
@@ -66,16 +66,16 @@ int main(int argc, char** argv) {
 
         console::clrscr();
         std::fprintf(fptr, "\n\n");
-        console::tela_e_relatorio(fptr, "\n\t\t\tAnalise dos Resultados da Simulacao %lld", total);
-        linha(fptr, "\n\n\t(1) Taxa de Servico: ", rho, true);
-        linha(fptr, "\n\t(2) Probabilidade do Servidor Ocupado: ", po, true);
-        linha(fptr, "\n\t(3) Probabilidade de Cliente Novo Esperar: ", bigc, true);
-        linha(fptr, "\n\t(4) Numero Esperado de Clientes na Fila: ", lq, estavel);
-        linha(fptr, "\n\t(5) Tempo Estimado de Espera para Cliente na Fila: ", wq, estavel);
-        linha(fptr, "\n\t(6) Tempo dos 10% Superiores: ", piq, estavel);
+        console::tela_e_relatorio("\n\t\t\tAnalise dos Resultados da Simulacao %lld", total);
+        linha("\n\n\t(1) Taxa de Servico: ", rho, true);
+        linha("\n\t(2) Probabilidade do Servidor Ocupado: ", po, true);
+        linha("\n\t(3) Probabilidade de Cliente Novo Esperar: ", bigc, true);
+        linha("\n\t(4) Numero Esperado de Clientes na Fila: ", lq, estavel);
+        linha("\n\t(5) Tempo Estimado de Espera para Cliente na Fila: ", wq, estavel);
+        linha("\n\t(6) Tempo dos 10% Superiores: ", piq, estavel);
         if (!estavel) {
             console::tela_e_relatorio(
-                fptr, "\n\n\tSistema instavel (rho >= 1): a fila cresce sem limite");
+                "\n\n\tSistema instavel (rho >= 1): a fila cresce sem limite");
         }
         ++total;
 

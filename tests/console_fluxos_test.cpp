@@ -70,7 +70,7 @@ TEST(ConsoleStreams, TheReportHoldsSixtyKilobytesBeforeItWrites) {
         if (chdir(caminho.c_str()) != 0) {
             return -2L;
         }
-        std::FILE* relatorio = console::cria_relatorio("prova", "prova.out");
+        std::FILE* relatorio = console::cria_relatorio("prova.out");
         if (relatorio == nullptr) {
             return -3L;
         }
@@ -155,11 +155,11 @@ TEST(ConsoleStreams, AnEndSignalCutsALongWriteAtTheLineEndItStandsOn) {
         if (chdir(caminho.c_str()) != 0) {
             _exit(10);
         }
-        std::FILE* relatorio = console::cria_relatorio("prova", "prova.out");
+        std::FILE* relatorio = console::cria_relatorio("prova.out");
         if (relatorio == nullptr) {
             _exit(11);
         }
-        console::tela_e_relatorio(relatorio, linhas);
+        console::tela_e_relatorio(linhas);
         _exit(12); // not reached: the signal ends it after the cut
     }
     close(canal[1]);

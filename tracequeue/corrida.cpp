@@ -186,8 +186,7 @@ double parte_inteira(double x) {
 }
 
 real parte_inteira(real x) {
-    const real perto = exato::inteiro_proximo(x);
-    return perto > x ? perto - real{1} : perto;
+    return exato::piso(x);
 }
 
 // A total: its variable as stored (a double or a float), and once that has
@@ -412,9 +411,9 @@ Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& id
 }
 
 void corrida(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
-             std::FILE* out, double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
+             double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
              float& tempo_resposta, Somas& somas) {
-    Bloco bloco(out);
+    Bloco bloco;
     Totais totais{{twt}, {tidt}, {tempo_atendimento}, {tempo_resposta}};
     FluxoDoPrograma fluxo;
     Traco traco(bloco);

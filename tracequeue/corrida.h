@@ -1,7 +1,6 @@
 // The customer-by-customer run of the M/M/1 simulation.
 #pragma once
 
-#include <cstdio>
 #include <vector>
 
 #include "exato/estendido.h"
@@ -32,10 +31,10 @@ struct Somas {
 };
 
 // Simulates and traces numero_clientes customers on the screen and in the
-// report, drawing from ranexp, and hands on the five totals, and the four
-// real ones in somas too.
+// report (console::cria_relatorio's), drawing from ranexp, and hands on the
+// five totals, and the four real ones in somas too.
 void corrida(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
-             std::FILE* out, double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
+             double& twt, double& tidt, short& tamanho, float& tempo_atendimento,
              float& tempo_resposta, Somas& somas);
 
 // One customer's step of a run as the run works it out, each time in the

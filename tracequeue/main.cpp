@@ -24,15 +24,15 @@ using real = exato::Estendido; // the same bits on every processor
 // printed as a double while it is one and with every digit beyond.
 void media(const char* rotulo, real total, real soma, real n) {
     if (exato::finito(total)) {
-        console::tela_e_relatorio(out, "%s%.5lf\n", rotulo, static_cast<double>(total / n));
+        console::tela_e_relatorio("%s%.5lf\n", rotulo, static_cast<double>(total / n));
         return;
     }
     const real valor = soma / n;
     if (exato::absoluto(valor) <= real{std::numeric_limits<double>::max()}) {
-        console::tela_e_relatorio(out, "%s%.5lf\n", rotulo, static_cast<double>(valor));
+        console::tela_e_relatorio("%s%.5lf\n", rotulo, static_cast<double>(valor));
         return;
     }
-    console::tela_e_relatorio(out, std::string(rotulo) + exato::decimal_fixo(valor, 5) + "\n");
+    console::tela_e_relatorio(std::string(rotulo) + exato::decimal_fixo(valor, 5) + "\n");
 }
 
 void resultado(short numero_clientes, double twt, double tidt, short tamanho,
@@ -46,8 +46,7 @@ void resultado(short numero_clientes, double twt, double tidt, short tamanho,
     std::fprintf(out, "\nResultado da Simulacao da Fila M/M/1\n\n");
     const real n = numero_clientes;
     media("Tempo de Espera Estimado: ", twt, somas.twt, n);
-    console::tela_e_relatorio(out, "Tamanho Esperado da Fila: %f\n",
-                              static_cast<double>(teste / n));
+    console::tela_e_relatorio("Tamanho Esperado da Fila: %f\n", static_cast<double>(teste / n));
     media("Tempo Ocioso Esperado: ", tidt, somas.tidt, n);
     media("Tempo de Atendimento Medio: ", tempo_atendimento, somas.tempo_atendimento, n);
     media("Tempo de Resposta Medio: ", tempo_resposta, somas.tempo_resposta, n);
@@ -68,7 +67,7 @@ int main(int argc, char** argv) {
     double parametro_exp_chegada = 0;
     double parametro_exp_duracao = 0;
 
-    out = console::cria_relatorio("tracequeue", "fila_saida.out");
+    out = console::cria_relatorio("fila_saida.out");
     if (out == nullptr) {
         return 1;
     }
@@ -115,8 +114,8 @@ int main(int argc, char** argv) {
                                    static_cast<double>(estado.s2)};
         console::entradas_da_corrida(entradas, 5);
         console::clrscr();
-        corrida(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, out, twt, tidt,
-                tamanho, tempo_atendimento, tempo_resposta, somas);
+        corrida(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, twt, tidt, tamanho,
+                tempo_atendimento, tempo_resposta, somas);
         console::getch(); // the results wait for a key, which is not used
 
         resultado(numero_clientes, twt, tidt, tamanho, tempo_atendimento, tempo_resposta, somas);
