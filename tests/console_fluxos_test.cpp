@@ -218,11 +218,10 @@ Fim em_filho_com_relatorio(const teste::DiretorioTemporario& dir, Corpo corpo) {
         if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || chdir(caminho.c_str()) != 0) {
             _exit(10);
         }
-        std::FILE* relatorio = console::cria_relatorio("prova", "prova.out");
-        if (relatorio == nullptr) {
+        if (console::cria_relatorio("prova.out") == nullptr) {
             _exit(11);
         }
-        corpo(relatorio);
+        corpo();
         _exit(12);
     }
     int estado = 0;
@@ -241,17 +240,17 @@ TEST(ConsoleStreams, AnEndSignalTakenAtASafePointLeavesWhatWasWrittenInBoth) {
     const std::string linhas = "primeira linha\nsegunda linha\n";
     const struct {
         const char* nome;
-        void (*corpo)(std::FILE* relatorio, const std::string& linhas);
+        void (*corpo)(const std::string& linhas);
     } casos[] = {
         {"a short text, in the buffers",
-         [](std::FILE* relatorio, const std::string& texto) {
-             console::tela_e_relatorio(relatorio, texto);
+         [](const std::string& texto) {
+             console::tela_e_relatorio(texto);
              std::raise(SIGTERM);
              console::ponto_seguro();
          }},
         {"lines gathered in a block",
-         [](std::FILE* relatorio, const std::string& texto) {
-             static console::Bloco bloco(relatorio);
+         [](const std::string& texto) {
+             static console::Bloco bloco;
              bloco.poe(texto);
              std::raise(SIGTERM);
              bloco.ponto_seguro();
@@ -260,8 +259,7 @@ TEST(ConsoleStreams, AnEndSignalTakenAtASafePointLeavesWhatWasWrittenInBoth) {
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         teste::DiretorioTemporario dir;
-        const Fim fim = em_filho_com_relatorio(
-            dir, [&](std::FILE* relatorio) { caso.corpo(relatorio, linhas); });
+        const Fim fim = em_filho_com_relatorio(dir, [&] { caso.corpo(linhas); });
         EXPECT_EQ(fim.sinal, SIGTERM);
         EXPECT_EQ(fim.tela, linhas);
         EXPECT_EQ(fim.relatorio, linhas);
