@@ -2,11 +2,13 @@
 // tracequeue's long trace, a report that fills up mid-trace, a continuation
 // while a screen write is only partly done. The screen and the report must
 // agree line for line, and a message must be the last thing on the screen.
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -471,6 +473,143 @@ TEST(Fim, AStopDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
                 << tela.substr(i, 160);
         }
     }
+}
+
+// The state of a process (/proc/PID/stat): 'S' asleep, 'T' stopped, ...
+char estado(pid_t pid) {
+    std::ifstream arquivo("/proc/" + std::to_string(pid) + "/stat");
+    std::string linha;
+    std::getline(arquivo, linha);
+    const size_t fim = linha.rfind(')');
+    return fim != std::string::npos && fim + 2 < linha.size() ? linha[fim + 2] : '?';
+}
+
+// The text that a screen write asks to write, from the program's memory.
+std::string memoria(pid_t pid, const Escrita& escrita) {
+    const int fd = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY);
+    std::string texto(escrita.tamanho, '\0');
+    const ssize_t lido =
+        fd < 0 ? -1 : pread(fd, texto.data(), texto.size(), static_cast<off_t>(escrita.inicio));
+    if (fd >= 0) {
+        close(fd);
+    }
+    texto.resize(lido < 0 ? 0 : static_cast<size_t>(lido));
+    return texto;
+}
+
+// Waits until the program sleeps in a screen write that cannot go on (the
+// terminal is not read and holds no room for more), not just passes through
+// one, and gives what that write has still to write.
+bool espera_escrita_detida(pid_t pid, Escrita& escrita, std::string& texto) {
+    for (int vez = 0; vez < 1000; ++vez) {
+        Escrita depois;
+        if (!espera_escrita(pid, escrita)) {
+            return false;
+        }
+        if (estado(pid) == 'S') {
+            texto = memoria(pid, escrita);
+            if (espera_escrita(pid, depois) && depois.inicio == escrita.inicio &&
+                depois.tamanho == escrita.tamanho && estado(pid) == 'S') {
+                return texto.size() == escrita.tamanho;
+            }
+        }
+        usleep(500);
+    }
+    return false;
+}
+
+// The trace from its first line to its last, as the screen (without CR) or
+// the report holds it.
+std::string trace_inteiro(const std::string& texto) {
+    const size_t inicio = texto.find("Cliente 1 chega ao sistema\n");
+    const size_t ultima = texto.find("Cliente 32767 ocupara", inicio);
+    if (inicio == std::string::npos || ultima == std::string::npos) {
+        return "";
+    }
+    const size_t fim = texto.find('\n', ultima);
+    return texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim + 1 - inicio);
+}
+
+// A stop (SIGTSTP, as Ctrl-Z sends it) while the write of one of the trace's
+// long blocks is only partly done, under a shell with job control: the
+// program stops at the end of the line being written, inside the block, not
+// at the block's end. When it is seen stopped, the terminal has the block's
+// text up to a line end and none of the lines after it; fg writes them next,
+// and the screen and the report then hold the whole trace.
+TEST(Fim, AStopMidBlockIsTakenAtTheNextLineEndNotAtTheEndOfTheBlock) {
+    teste::DiretorioTemporario dir;
+    const teste::Opcoes opcoes{
+        {"PS1=$ ", "ENV=", "TERM=xterm", "INPUTRC=/dev/null"}, {}, false, "", -1};
+    teste::SessaoPty pty({"bash", "--norc", "--noprofile", "-i"}, dir.caminho(), opcoes);
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia(std::string(TRACEQUEUE) + "\n");
+    ASSERT_TRUE(inicia_trace(pty)) << pty.tela();
+    Encerra programa{filho_de(pty.pid())};
+    ASSERT_GT(programa.pid, 0);
+    // The terminal is not read now: the program waits in the write of a
+    // block, which holds many lines still to go out.
+    Escrita bloco;
+    std::string resto;
+    ASSERT_TRUE(espera_escrita_detida(programa.pid, bloco, resto)) << fim_da_tela(pty);
+    ASSERT_TRUE(resto.ends_with("\n"));
+    ASSERT_GT(conta(resto, "\n"), 100u);
+    // Sent to the program itself, not typed: Ctrl-Z would also discard
+    // what the terminal holds unread.
+    kill(programa.pid, SIGTSTP);
+    const std::string devolvido = "\x1b[0m\x1b[?25h";
+    ASSERT_TRUE(pty.espera(devolvido)) << fim_da_tela(pty);
+    ASSERT_TRUE(parado(programa.pid)) << fim_da_tela(pty);
+    ASSERT_TRUE(pty.espera("Stopped") && pty.espera("$ ")) << fim_da_tela(pty);
+    // All the program wrote before it stopped, up to the terminal's reset.
+    const size_t parada = pty.tela().rfind(devolvido, pty.tela().find("Stopped"));
+    const std::string ate_a_parada = sem_cr(pty.tela().substr(0, parada));
+    ASSERT_TRUE(ate_a_parada.ends_with("\n")) << fim_da_tela(pty);
+    // Where in the block it stopped: after the last line on the screen.
+    const size_t inicio_ultima = ate_a_parada.rfind('\n', ate_a_parada.size() - 2) + 1;
+    const std::string ultima = ate_a_parada.substr(inicio_ultima);
+    const size_t achada = resto.find(ultima);
+    const size_t feito =
+        achada == std::string::npos ? resto.find('\n') + 1 : achada + ultima.size();
+    ASSERT_TRUE(ate_a_parada.ends_with(resto.substr(0, feito)))
+        << "the screen does not end inside the block: " << ultima;
+    EXPECT_LT(feito, resto.size()) << "the stop waited for the end of the block";
+    const std::string depois = resto.substr(feito);
+    pty.envia("fg\n");
+    const std::string retomado = "\x1b[97;41m\x1b[?25l";
+    ASSERT_TRUE(pty.espera(retomado)) << fim_da_tela(pty);
+    ASSERT_TRUE(pty.espera("Cliente 32767 ocupara", 30000)) << fim_da_tela(pty);
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia(" ");
+    ASSERT_TRUE(pty.espera("(n) Nao"));
+    ASSERT_TRUE(pty.espera_tecla());
+    pty.envia("n");
+    ASSERT_TRUE(pty.espera("$ "));
+    pty.envia("echo fim=$?\n");
+    EXPECT_TRUE(pty.espera("fim=0")) << fim_da_tela(pty);
+    pty.envia("exit\n");
+    pty.termina();
+    const std::string& tela = pty.tela();
+    // Between the stop and the continuation (which puts the state back in
+    // its handler and again as the stop returns) only the shell wrote; the
+    // rest of the block came right after the continuation.
+    size_t continuacao = tela.find(retomado, parada);
+    while (tela.compare(continuacao, retomado.size(), retomado) == 0) {
+        continuacao += retomado.size();
+    }
+    const std::string entre = tela.substr(parada, continuacao - parada);
+    EXPECT_EQ(entre.find("liente "), std::string::npos) << entre;
+    EXPECT_TRUE(sem_cr(tela.substr(continuacao)).starts_with(depois))
+        << tela.substr(continuacao, 200);
+    const std::string trace =
+        trace_inteiro(sem_cr(tela.substr(0, parada) + tela.substr(continuacao)));
+    EXPECT_EQ(conta(trace, " chega ao sistema\n"), 32767u);
+    const std::string relatorio = trace_inteiro(dir.le("fila_saida.out"));
+    const auto diferenca =
+        std::mismatch(trace.begin(), trace.end(), relatorio.begin(), relatorio.end());
+    EXPECT_TRUE(diferenca.first == trace.end() && diferenca.second == relatorio.end())
+        << "the screen's trace and the report's differ at byte " << diferenca.first - trace.begin()
+        << " of " << trace.size() << " and " << relatorio.size() << ": "
+        << trace.substr(diferenca.first - trace.begin(), 80);
 }
 
 // A report that is a FIFO with no reader yet: the open waits for one, and an
