@@ -12,13 +12,17 @@
 // (the whole part of the wait that the step before found; 0 for the first)
 // and leaves a service time later; customer i + 1 arrives at the start of
 // customer i's service plus the run's time from that start to the next
-// arrival (the drawn time less the carried wait). Each time is that sum
-// formed exactly but for the rounding of a running total in the extended
-// format, with its error carried apart, and rounded once to a double, so the
-// departure of customer i comes after, at or before the arrival of
-// customer i + 1 as the run found it to wait, to arrive just as the server
-// freed, or to find it idle (equal times only where a double cannot tell
-// them apart). The run carries only the whole part of a wait: a customer may
+// arrival (the drawn time less the carried wait). Each time is that sum of
+// the run's times, kept by a clock of two values of the extended format
+// from terms that are never negative (the wait and the time after it to the
+// next arrival taken together), within 2^-110 of the exact sum relative to
+// it whatever the ratio of the rates, and rounded once: the double nearest
+// to the exact sum (unless that lies within 2^-110 of it of halfway between
+// two doubles). So the arrivals keep their order, however much longer the
+// services, and the departure of customer i comes after, at or before the
+// arrival of customer i + 1 as the run found it to wait, to arrive just as
+// the server freed, or to find it idle (equal times only where a double
+// cannot tell them apart). The run carries only the whole part of a wait: a customer may
 // start its service before the one before it has left, by less than one unit
 // of time, and departures need not keep the order of the arrivals. This is
 // the queue that the trace and the results describe; its mean wait in the
