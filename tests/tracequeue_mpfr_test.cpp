@@ -346,23 +346,59 @@ TEST(TracequeueAgainstMpfr, TimelineInOrderAndNearestAtEveryRatio) {
     }
 }
 
+// The mean number in the system against the exact one: the sum of the
+// customers' exact times in the system over the exact time of the last
+// departure, within 2^-61 of it before its rounding to a double, at every
+// ratio of the rates (interarrival times that dwarf the services too, where
+// the number is 0 or 1 and each stay is a sliver of the run).
+TEST(TracequeueAgainstMpfr, MeanNumberInTheSystemWithinItsBoundAtEveryRatio) {
+    std::vector<Entrada> casos(std::begin(extremas), std::end(extremas));
+    for (const double chegada : {1e-12, 1e-15, 1e-20, 1e-300, 1e-310}) {
+        casos.push_back({2000, chegada, 1, 0});
+    }
+    casos.push_back({32767, 1e-20, 1, 0});
+    for (const auto& e : casos) {
+        const Gerador g = apos(e.sorteios);
+        Corrida c;
+        corre(c, e.clientes, e.chegada, e.servico, g.s1, g.s2);
+        const Linha l = linha_exata(c, largo);
+        Numero integral(largo + 64), fim(largo), media(largo), folga(largo);
+        mpfr_set_ui(integral.v, 0, MPFR_RNDN);
+        mpfr_set_ui(fim.v, 0, MPFR_RNDN);
+        for (std::size_t i = 0; i < l.saida.size(); ++i) {
+            EXPECT_EQ(mpfr_add(integral.v, integral.v, l.saida[i].v, MPFR_RNDN), 0);
+            EXPECT_EQ(mpfr_sub(integral.v, integral.v, l.chegada[i].v, MPFR_RNDN), 0);
+            mpfr_max(fim.v, fim.v, l.saida[i].v, MPFR_RNDN);
+        }
+        mpfr_div(media.v, integral.v, fim.v, MPFR_RNDN);
+        mpfr_mul_2si(folga.v, media.v, -61, MPFR_RNDN);
+        mpfr_sub(integral.v, media.v, folga.v, MPFR_RNDN);
+        mpfr_add(fim.v, media.v, folga.v, MPFR_RNDN);
+        const double obtido = tracequeue::media_no_sistema(static_cast<short>(e.clientes),
+                                                           e.chegada, e.servico, g.s1, g.s2);
+        EXPECT_TRUE(obtido >= mpfr_get_d(integral.v, MPFR_RNDN) &&
+                    obtido <= mpfr_get_d(fim.v, MPFR_RNDN))
+            << "mean " << hexadecimal(obtido) << " for the exact "
+            << hexadecimal(mpfr_get_d(media.v, MPFR_RNDN)) << " (relative error "
+            << distancia_relativa(obtido, media) << ") in the run of " << e.clientes << " at "
+            << e.chegada << ", " << e.servico;
+    }
+}
+
 // The mean number in the system over the run: the integral of the number
 // over time, which is the sum of the customers' times in the system, over
-// the time of the last departure, from the times in the format (each the
-// exact one rounded to it, as above). Each step of the integral rounds a
-// difference and a product, and the sum carries its own rounding error
-// apart, then the quotient is rounded: within 2^-61 of that value before
+// the time of the last departure, from the exact times. The sum of the
+// stays carries its own rounding error apart, the last departure is the
+// clock's, and the quotient is rounded: within 2^-61 of that value before
 // it is rounded to a double.
 ::testing::AssertionResult media_certa(double obtido, const Linha& l) {
-    Numero integral(exato), fim(exato), t(formato);
+    Numero integral(exato), fim(exato);
     mpfr_set_ui(integral.v, 0, MPFR_RNDN);
     mpfr_set_ui(fim.v, 0, MPFR_RNDN);
     for (std::size_t i = 0; i < l.saida.size(); ++i) {
-        mpfr_set(t.v, l.saida[i].v, MPFR_RNDN);
-        EXPECT_EQ(mpfr_add(integral.v, integral.v, t.v, MPFR_RNDN), 0);
-        mpfr_max(fim.v, fim.v, t.v, MPFR_RNDN);
-        mpfr_set(t.v, l.chegada[i].v, MPFR_RNDN);
-        EXPECT_EQ(mpfr_sub(integral.v, integral.v, t.v, MPFR_RNDN), 0);
+        EXPECT_EQ(mpfr_add(integral.v, integral.v, l.saida[i].v, MPFR_RNDN), 0);
+        mpfr_max(fim.v, fim.v, l.saida[i].v, MPFR_RNDN);
+        EXPECT_EQ(mpfr_sub(integral.v, integral.v, l.chegada[i].v, MPFR_RNDN), 0);
     }
     Numero media(exato), folga(exato);
     mpfr_div(media.v, integral.v, fim.v, MPFR_RNDN);

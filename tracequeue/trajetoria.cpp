@@ -7,9 +7,11 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "exato/estendido.h"
+#include "exato/soma_compensada.h"
 #include "tracequeue/corrida.h"
 
 namespace tracequeue {
@@ -80,9 +82,13 @@ double tempo(Par<double> x) {
     if (x.baixo == 0) {
         return x.alto;
     }
-    const double vizinho =
-        std::nextafter(x.alto, x.baixo > 0 ? std::numeric_limits<double>::infinity()
-                                           : -std::numeric_limits<double>::infinity());
+    // The high part's neighbour on the low part's side (the high part is
+    // above 0 here: the next double by its bits).
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x.alto, sizeof bits);
+    const std::uint64_t bits_vizinho = x.baixo > 0 ? bits + 1 : bits - 1;
+    double vizinho = 0;
+    std::memcpy(&vizinho, &bits_vizinho, sizeof vizinho);
     const double meio = (vizinho - x.alto) / 2;
     const Par<double> resto = soma_exata(x.baixo, x.resto);
     const double distancia = std::fabs(resto.alto);
@@ -95,8 +101,6 @@ double tempo(Par<double> x) {
     if (resto.baixo != 0) {
         return (resto.baixo > 0) == (meio > 0) ? vizinho : x.alto;
     }
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x.alto, sizeof bits);
     return (bits & 1) == 0 ? x.alto : vizinho;
 }
 
@@ -156,18 +160,19 @@ bool em_duplos(double parametro_exp_chegada, double parametro_exp_duracao) {
 
 // The timeline; the arrivals and departures also as pairs, where a time
 // past the double's range is still finite; for each customer whether the
-// next one waits for it.
+// next one waits for it; and the run's steps.
 template <class T>
 struct Linha {
     Trajetoria t;
     std::vector<Par<T>> chegada, saida;
     std::vector<bool> proximo_espera;
+    std::vector<PassoCliente> passos;
 };
 
 template <class T>
 Linha<T> linha(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
                EstadoGerador estado) {
-    const CorridaRegistrada corrida =
+    CorridaRegistrada corrida =
         registra_corrida(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, estado);
     Linha<T> l;
     const std::size_t n = corrida.passos.size();
@@ -202,6 +207,7 @@ Linha<T> linha(short numero_clientes, double parametro_exp_chegada, double param
         carregada = como<T>(passo.wt);
         encontrada = passo.espera;
     }
+    l.passos = std::move(corrida.passos);
     return l;
 }
 
@@ -272,23 +278,27 @@ real no_formato(const Par<T>& x) {
 template <class T>
 double media(short numero_clientes, double parametro_exp_chegada, double parametro_exp_duracao,
              std::uint32_t s1, std::uint32_t s2) {
-    const std::vector<Evento<T>> e =
-        eventos<T>(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, s1, s2);
-    if (e.empty()) {
+    const Linha<T> l =
+        linha<T>(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, {s1, s2});
+    if (l.saida.empty()) {
         return 0;
     }
-    // The integral as a sum with its rounding errors carried apart.
-    real soma = 0, erro = 0;
-    int no_sistema = 0;
-    for (std::size_t j = 0; j + 1 < e.size(); ++j) {
-        no_sistema += e[j].variacao;
-        const real x = no_sistema * (no_formato(e[j + 1].tempo) - no_formato(e[j].tempo));
-        const real s = soma + x;
-        erro =
-            erro + (exato::absoluto(soma) >= exato::absoluto(x) ? (soma - s) + x : (x - s) + soma);
-        soma = s;
+    // The integral of the number in the system is the sum of the customers'
+    // times in it, each the wait carried to it and its service exactly: a
+    // sum of terms at least 0, so no stay is lost beside the long gaps
+    // between them.
+    exato::SomaCompensada permanencia;
+    Par<T> fim = l.saida[0];
+    real carregada = 0;
+    for (std::size_t i = 0; i < l.passos.size(); ++i) {
+        permanencia.mais(carregada);
+        permanencia.mais(l.passos[i].tempo_execucao);
+        carregada = l.passos[i].wt;
+        if (antes(fim, l.saida[i])) {
+            fim = l.saida[i];
+        }
     }
-    return static_cast<double>((soma + erro) / no_formato(e.back().tempo));
+    return static_cast<double>(permanencia.valor() / no_formato(fim));
 }
 
 } // namespace

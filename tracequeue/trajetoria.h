@@ -72,10 +72,14 @@ std::size_t sistema(short numero_clientes, double parametro_exp_chegada,
 
 // The time average of the number in the system over the run, from 0 to the
 // last departure: the integral of the steps of sistema over the run's
-// length, summed in the extended format from the times before their
-// rounding to doubles (finite also where those pass the double range). By
-// Little's law it is the number of customers times their mean time in the
-// system, over the length of the run.
+// length. By Little's law that integral is the sum of the customers' times
+// in the system, each the wait carried to it and its service exactly: that
+// sum of terms at least 0 is formed in the extended format with its
+// rounding errors carried apart, and divided by the clock's last departure
+// (finite also where the times pass the double range). Within 2^-61 of the
+// exact mean relative to it before its rounding to a double, at every ratio
+// of the rates: the sum within 3 2^-64, the departure within 2^-64, the
+// quotient's rounding 2^-64.
 double media_no_sistema(short numero_clientes, double parametro_exp_chegada,
                         double parametro_exp_duracao, std::uint32_t s1, std::uint32_t s2);
 
