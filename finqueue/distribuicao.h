@@ -29,7 +29,8 @@ std::size_t probabilidades(float lambda, float mi, short k, double* saida, std::
 std::vector<double> probabilidades(float lambda, float mi, short k);
 
 // p_k, the probability that the system is full, which is the probability
-// that an arrival is turned away: the last value of probabilidades.
+// that an arrival is turned away: the last value of probabilidades, taken
+// from it (the whole distribution formed, k + 1 values).
 double bloqueio(float lambda, float mi, short k);
 
 // The mean number l and the mean time w in the system as finqueue prints
