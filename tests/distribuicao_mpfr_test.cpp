@@ -156,4 +156,45 @@ TEST(DistributionAgainstMpfr, MultiqueueWithinItsBoundUpToTheTail) {
     }
 }
 
+// The times of P(Wq > t): t_j = j ln(1000) / ((c mi - lambda) (pontos - 1)),
+// each the double nearest to it, at rates of every scale, c mi next to
+// lambda (a long time) and far above it, for the numbers of points a chart
+// takes.
+TEST(DistributionAgainstMpfr, MultiqueueWaitTimesAreTheNearestDoubles) {
+    const Entrada entradas[] = {
+        {2, 1, 3},       {7, 1, 8},           {2.999f, 1, 3},
+        {0.5f, 1, 1},    {1, 1.0003f, 1},     {199, 1, 200},
+        {29.99f, 1, 30}, {1e-30f, 3e-30f, 2}, {3e38f, 1e34f, 32767},
+        {1e-40f, 1, 5},  {13.25f, 0.37f, 40}, {30, 0.001f, 32767},
+    };
+    int falhas = 0;
+    for (const auto& e : entradas) {
+        for (const std::size_t pontos : {2, 3, 41, 100, 101, 200, 257}) {
+            std::vector<double> t(pontos), p(pontos);
+            ASSERT_EQ(multiqueue::espera_excedida(e.lambda, e.mi, e.k, pontos, t.data(), p.data(),
+                                                  pontos),
+                      pontos)
+                << nome(e);
+            Numero folga(bits), tempo(bits);
+            mpfr_set_flt(folga.v, e.mi, MPFR_RNDN);
+            mpfr_mul_ui(folga.v, folga.v, static_cast<unsigned long>(e.k), MPFR_RNDN);
+            mpfr_sub_d(folga.v, folga.v, e.lambda, MPFR_RNDN);
+            for (std::size_t j = 0; j < pontos && falhas < 5; ++j) {
+                mpfr_set_ui(tempo.v, 1000, MPFR_RNDN);
+                mpfr_log(tempo.v, tempo.v, MPFR_RNDN);
+                mpfr_mul_ui(tempo.v, tempo.v, static_cast<unsigned long>(j), MPFR_RNDN);
+                mpfr_div(tempo.v, tempo.v, folga.v, MPFR_RNDN);
+                mpfr_div_ui(tempo.v, tempo.v, static_cast<unsigned long>(pontos - 1), MPFR_RNDN);
+                const double perto = mpfr_get_d(tempo.v, MPFR_RNDN);
+                if (t[j] != perto) {
+                    ++falhas;
+                    ADD_FAILURE() << "t_" << j << " of " << pontos << " = " << t[j]
+                                  << " where the nearest double is " << perto << " ("
+                                  << distancia_relativa(t[j], tempo) << " from it), " << nome(e);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
