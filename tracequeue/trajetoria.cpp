@@ -200,7 +200,7 @@ Linha<T> linha(short numero_clientes, double parametro_exp_chegada, double param
         l.t.chegada.push_back(tempo(chegada.t));
         l.t.inicio.push_back(tempo(inicio.t));
         l.t.saida.push_back(tempo(saida.t));
-        l.t.espera.push_back(tempo(real{carregada}));
+        l.t.espera.push_back(static_cast<double>(carregada));
         l.t.espera_encontrada.push_back(tempo(encontrada));
         l.proximo_espera.push_back(!passo.ultimo && passo.caso == caso_espera);
         chegada = chegada.mais(soma_de(como<T>(passo.tempo_chegada), carregada));
