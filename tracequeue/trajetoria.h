@@ -13,21 +13,22 @@
 // and leaves a service time later; customer i + 1 arrives at the start of
 // customer i's service plus the run's time from that start to the next
 // arrival (the drawn time less the carried wait). Each time is that sum of
-// the run's times, kept by a clock of two values of the extended format
-// from terms that are never negative (the wait and the time after it to the
-// next arrival taken together), within 2^-110 of the exact sum relative to
-// it whatever the ratio of the rates, and rounded once: the double nearest
-// to the exact sum (unless that lies within 2^-110 of it of halfway between
-// two doubles). So the arrivals keep their order, however much longer the
+// the run's times, kept by a clock from terms that are never negative (the
+// wait and the time after it to the next arrival taken together): three
+// doubles, or for rates below 1e-300 or above 1e250 two values of the
+// extended format, within 2^-110 of the exact sum relative to it whatever
+// the ratio of the rates. It is rounded once: the double nearest to the
+// exact sum (unless that lies within 2^-110 of it of halfway between two
+// doubles). So the arrivals keep their order, however much longer the
 // services, and the departure of customer i comes after, at or before the
 // arrival of customer i + 1 as the run found it to wait, to arrive just as
 // the server freed, or to find it idle (equal times only where a double
-// cannot tell them apart). The run carries only the whole part of a wait: a customer may
-// start its service before the one before it has left, by less than one unit
-// of time, and departures need not keep the order of the arrivals. This is
-// the queue that the trace and the results describe; its mean wait in the
-// queue is the printed one. A time beyond the double range (only for rates
-// below about 4e-303) is infinity.
+// cannot tell them apart). The run carries only the whole part of a wait: a
+// customer may start its service before the one before it has left, by less
+// than one unit of time, and departures need not keep the order of the
+// arrivals. This is the queue that the trace and the results describe; its
+// mean wait in the queue is the printed one. A time beyond the double range
+// (only for rates below about 4e-303) is infinity.
 #pragma once
 
 #include <cstddef>
