@@ -138,24 +138,38 @@ double tempo(real x) {
     return static_cast<double>(x);
 }
 
-// The run's times in T: doubles where they all are (the run's doubles, held
-// exactly in the format), the format itself otherwise.
-template <class T>
-T como(real x) {
-    if constexpr (std::is_same_v<T, double>) {
-        return static_cast<double>(x);
-    } else {
-        return x;
-    }
-}
-
 // The clock in doubles where every time of the run and every low part of
-// its sums lies well inside the double's normal range: rates from 1e-300
-// (times below 1e306, their sums below 2e306) to 1e250 (times above
-// 2e-260, low parts above 1e-292). Outside, the format's wider exponent.
-bool em_duplos(double parametro_exp_chegada, double parametro_exp_duracao) {
-    const auto dentro = [](double taxa) { return taxa >= 1e-300 && taxa <= 1e250; };
-    return dentro(parametro_exp_chegada) && dentro(parametro_exp_duracao);
+// its sums lies well inside the double's normal range once scaled by
+// 2^-escala: rates from 1e-300 (times below 1e306, their sums below 2e306)
+// to 1e250 (times above 2e-260, low parts above 1e-292) as they are; a
+// smaller rate with the times scaled down so that their sums stay below
+// 2^999 (a draw is at most 22.2 over its rate, 65534 of them below 2^21
+// over it), if the shortest times (a draw is at least 1e-10 over its rate,
+// a difference of two at least 2^-53 of them) stay above 2^-900. Outside,
+// the format's wider exponent.
+bool em_duplos(double parametro_exp_chegada, double parametro_exp_duracao, int* escala = nullptr) {
+    const double menor = std::min(parametro_exp_chegada, parametro_exp_duracao);
+    const double maior = std::max(parametro_exp_chegada, parametro_exp_duracao);
+    if (!(maior <= 1e250)) {
+        return false;
+    }
+    if (menor >= 1e-300) {
+        if (escala != nullptr) {
+            *escala = 0;
+        }
+        return true;
+    }
+    // menor >= 2^ilogb, so every sum lies below 2^(21 - ilogb) and below
+    // 2^999 scaled; maior < 2^(ilogb + 1), so every time lies above
+    // 2^(-34 - 53 - ilogb(maior) - 1).
+    const int k = -978 - std::ilogb(menor);
+    if (-88 - std::ilogb(maior) - k < -900) {
+        return false;
+    }
+    if (escala != nullptr) {
+        *escala = k;
+    }
+    return true;
 }
 
 // The timeline; the arrivals and departures also as pairs, where a time
@@ -167,6 +181,13 @@ struct Linha {
     std::vector<Par<T>> chegada, saida;
     std::vector<bool> proximo_espera;
     std::vector<PassoCliente> passos;
+    int escala = 0; // the pairs hold the times times 2^-escala
+
+    // A time of the pairs, rounded to a double, at its own scale (exact: a
+    // double that the scale takes past the double's range is infinity).
+    double em_escala(double x) const {
+        return escala == 0 ? x : std::ldexp(x, escala);
+    }
 };
 
 template <class T>
@@ -175,6 +196,21 @@ Linha<T> linha(short numero_clientes, double parametro_exp_chegada, double param
     CorridaRegistrada corrida =
         registra_corrida(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, estado);
     Linha<T> l;
+    real fator = 1;
+    if constexpr (std::is_same_v<T, double>) {
+        em_duplos(parametro_exp_chegada, parametro_exp_duracao, &l.escala);
+        fator = std::ldexp(1.0, -l.escala);
+    }
+    // The run's times in T: doubles where they all are (the run's doubles,
+    // held exactly in the format, or those scaled by 2^-escala), the format
+    // itself otherwise.
+    const auto como = [&](real x) -> T {
+        if constexpr (std::is_same_v<T, double>) {
+            return static_cast<double>(l.escala == 0 ? x : x * fator);
+        } else {
+            return x;
+        }
+    };
     const std::size_t n = corrida.passos.size();
     for (auto* v : {&l.t.chegada, &l.t.inicio, &l.t.saida, &l.t.espera, &l.t.espera_encontrada}) {
         v->reserve(n);
@@ -194,17 +230,17 @@ Linha<T> linha(short numero_clientes, double parametro_exp_chegada, double param
         // addend, so a wait that dwarfs the time between arrivals does not
         // swallow that time.
         const Relogio<T> inicio = carregada == T{0} ? chegada : chegada.mais({carregada, 0});
-        const Relogio<T> saida = chegada.mais(soma_de(como<T>(passo.tempo_execucao), carregada));
+        const Relogio<T> saida = chegada.mais(soma_de(como(passo.tempo_execucao), carregada));
         l.chegada.push_back(chegada.t);
         l.saida.push_back(saida.t);
-        l.t.chegada.push_back(tempo(chegada.t));
-        l.t.inicio.push_back(tempo(inicio.t));
-        l.t.saida.push_back(tempo(saida.t));
-        l.t.espera.push_back(static_cast<double>(carregada));
+        l.t.chegada.push_back(l.em_escala(tempo(chegada.t)));
+        l.t.inicio.push_back(l.em_escala(tempo(inicio.t)));
+        l.t.saida.push_back(l.em_escala(tempo(saida.t)));
+        l.t.espera.push_back(l.em_escala(static_cast<double>(carregada)));
         l.t.espera_encontrada.push_back(tempo(encontrada));
         l.proximo_espera.push_back(!passo.ultimo && passo.caso == caso_espera);
-        chegada = chegada.mais(soma_de(como<T>(passo.tempo_chegada), carregada));
-        carregada = como<T>(passo.wt);
+        chegada = chegada.mais(soma_de(como(passo.tempo_chegada), carregada));
+        carregada = como(passo.wt);
         encontrada = passo.espera;
     }
     l.passos = std::move(corrida.passos);
@@ -228,10 +264,7 @@ struct Evento {
 // The arrivals and departures in the order of their times, at equal times
 // in the run's order.
 template <class T>
-std::vector<Evento<T>> eventos(short numero_clientes, double parametro_exp_chegada,
-                               double parametro_exp_duracao, std::uint32_t s1, std::uint32_t s2) {
-    const Linha<T> l =
-        linha<T>(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, {s1, s2});
+std::vector<Evento<T>> eventos(const Linha<T>& l) {
     const std::size_t n = l.chegada.size();
     std::vector<Evento<T>> e;
     e.reserve(2 * n);
@@ -259,12 +292,13 @@ template <class T>
 void escreve_sistema(short numero_clientes, double parametro_exp_chegada,
                      double parametro_exp_duracao, std::uint32_t s1, std::uint32_t s2,
                      double* tempos, int* numero, std::size_t escritos) {
-    const std::vector<Evento<T>> e =
-        eventos<T>(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, s1, s2);
+    const Linha<T> l =
+        linha<T>(numero_clientes, parametro_exp_chegada, parametro_exp_duracao, {s1, s2});
+    const std::vector<Evento<T>> e = eventos(l);
     int no_sistema = 0;
     for (std::size_t j = 0; j < escritos; ++j) {
         no_sistema += e[j].variacao;
-        tempos[j] = tempo(e[j].tempo);
+        tempos[j] = l.em_escala(tempo(e[j].tempo));
         numero[j] = no_sistema;
     }
 }
@@ -298,7 +332,8 @@ double media(short numero_clientes, double parametro_exp_chegada, double paramet
             fim = l.saida[i];
         }
     }
-    return static_cast<double>(permanencia.valor() / no_formato(fim));
+    return static_cast<double>(permanencia.valor() /
+                               (no_formato(fim) * real{std::ldexp(1.0, l.escala)}));
 }
 
 } // namespace

@@ -15,9 +15,11 @@
 // arrival (the drawn time less the carried wait). Each time is that sum of
 // the run's times, kept by a clock from terms that are never negative (the
 // wait and the time after it to the next arrival taken together): three
-// doubles, or for rates below 1e-300 or above 1e250 two values of the
-// extended format, within 2^-110 of the exact sum relative to it whatever
-// the ratio of the rates. It is rounded once: the double nearest to the
+// doubles (the times scaled by a power of 2 for rates below 1e-300), or two
+// values of the extended format where the times would leave the double's
+// normal range even so (a rate above 1e250, or rates some 10^240 apart
+// with one below 1e-300), within 2^-110 of the exact sum relative to it
+// whatever the ratio of the rates. It is rounded once: the double nearest to the
 // exact sum (unless that lies within 2^-110 of it of halfway between two
 // doubles). So the arrivals keep their order, however much longer the
 // services, and the departure of customer i comes after, at or before the
