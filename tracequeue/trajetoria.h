@@ -17,7 +17,7 @@
 // wait and the time after it to the next arrival taken together): three
 // doubles (the times scaled by a power of 2 for rates below 1e-300), or two
 // values of the extended format where the times would leave the double's
-// normal range even so (a rate above 1e250, or rates some 10^240 apart
+// normal range even so (a rate above 1e250, or rates over 10^538 apart
 // with one below 1e-300), within 2^-110 of the exact sum relative to it
 // whatever the ratio of the rates. It is rounded once: the double nearest to the
 // exact sum (unless that lies within 2^-110 of it of halfway between two
