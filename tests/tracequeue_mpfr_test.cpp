@@ -293,13 +293,15 @@ constexpr mpfr_prec_t largo = 2400;
 // dwarf the interarrival times (a queue that only grows, each wait some
 // 10^30 or 10^300 times the time between arrivals), services far shorter
 // than them, and rates next to the double's largest (subnormal draws) and
-// below 1e-300 (times past the double's range); and the longest ordinary
-// runs, where a time rounded to the format and then to a double would miss
-// the nearest double now and then.
+// below 1e-300 (times past the double's range), one of them with the other
+// 10^570 times larger; and the longest ordinary runs, where a time rounded
+// to the format and then to a double would miss the nearest double now and
+// then.
 const Entrada extremas[] = {
     {6, 1, 1e-30, 0},          {50, 1, 1e-17, 0},  {6, 1e38, 1e-38, 0},    {500, 1e38, 1e-38, 3},
     {2000, 1, 1e-300, 0},      {300, 1e-30, 1, 5}, {300, 1e300, 1e308, 0}, {300, 1e-305, 1, 0},
     {3000, 1e-305, 2e-305, 0}, {32767, 0.9, 1, 0}, {32767, 2, 1, 7},       {32767, 1, 30, 100},
+    {300, 1e-320, 1e250, 0},
 };
 
 TEST(TracequeueAgainstMpfr, TimelineInOrderAndNearestAtEveryRatio) {
