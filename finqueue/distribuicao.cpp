@@ -74,11 +74,9 @@ std::vector<double> probabilidades(float lambda, float mi, short k) {
 }
 
 double bloqueio(float lambda, float mi, short k) {
-    const Cadeia c = cadeia(lambda, mi, k);
-    if (c.iguais || c.cresce) {
-        return static_cast<double>(c.q0);
-    }
-    return static_cast<double>(c.q0 * exato::exp(real{k} * c.log_r));
+    // The distribution's own last value: p_k from exp alone would round the
+    // powers otherwise than the run of products that reaches it.
+    return probabilidades(lambda, mi, k).back();
 }
 
 std::size_t curva_lambda(float lambda, float mi, short k, std::size_t pontos, double* lambdas,

@@ -23,13 +23,17 @@ namespace finqueue {
 // multiples of log r (log r itself from log1p(-(1 - r)) near r = 1, with
 // 1 - r from the difference of the rates, so nothing cancels next to equal
 // rates). Their exact sum is within 1.2e-16 of 1. A p_n below the double
-// range is 0 or subnormal, the double nearest to it. saida[n] = p_n;
-// returns k + 1.
+// range is 0 or subnormal, rounded to 2^-1074 from a value within that same
+// relative error: within 2^-1075 + 3e-19 (|ln p_n| + 12) p_n of its exact
+// value, which near 2^-1022 (ln p_n near -708, the error some 2.2e-16, a
+// unit of 2^-1074 there) is now and then not the nearest double.
+// saida[n] = p_n; returns k + 1.
 std::size_t probabilidades(float lambda, float mi, short k, double* saida, std::size_t capacidade);
 std::vector<double> probabilidades(float lambda, float mi, short k);
 
 // p_k, the probability that the system is full, which is the probability
-// that an arrival is turned away: the last value of probabilidades.
+// that an arrival is turned away: the last value of probabilidades, taken
+// from it (the whole distribution formed, k + 1 values).
 double bloqueio(float lambda, float mi, short k);
 
 // The mean number l and the mean time w in the system as finqueue prints

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "erlang/erlang.h"
+#include "exato/duplo.h"
 #include "exato/estendido.h"
+#include "exato/exato.h"
 #include "exato/potencias.h"
 #include "exato/soma_compensada.h"
 #include "multiqueue/medidas.h"
@@ -168,12 +170,21 @@ std::size_t espera_excedida(float lambda, float mi, short c, std::size_t pontos,
     }
     const real folga = c * real{mi} - lambda;
     const real bigc = bigc_exato(lambda, mi, c);
-    const real fim = exato::log(real{1000}) / folga;
+    // Each t_j = j ln(1000) / ((c mi - lambda) (pontos - 1)) in double-double
+    // arithmetic, within some 2^-96 of it, so that its rounding is the
+    // nearest double's: c mi is a double (15 bits by 24), its difference from
+    // lambda two exactly, ln(1000) within 2^-97.
+    const exato::Duplo diferenca =
+        exato::soma_exata(static_cast<double>(c) * static_cast<double>(mi), -lambda);
+    const exato::Duplo ln_mil = exato::logaritmo_duplo(1000);
     const std::size_t escritas = std::min(pontos, capacidade);
     for (std::size_t j = 0; j < escritas; ++j) {
-        const double t = j == 0 ? 0
-                                : static_cast<double>(fim * static_cast<double>(j) /
-                                                      static_cast<double>(pontos - 1));
+        const double t =
+            j == 0
+                ? 0
+                : exato::quociente(exato::produto(ln_mil, {static_cast<double>(j), 0}),
+                                   exato::produto(diferenca, {static_cast<double>(pontos - 1), 0}))
+                      .alto;
         tempos[j] = t;
         probabilidades[j] = static_cast<double>(bigc * exato::exp(-(folga * t)));
     }

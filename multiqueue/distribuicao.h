@@ -48,7 +48,8 @@ double espera_excede(float lambda, float mi, short c, double t);
 // P(Wq > t) at pontos times t_j = j T / (pontos - 1), j = 0..pontos - 1
 // (t_0 = 0 alone for one point), from 0 to T = ln(1000) / (c mi - lambda),
 // where the probability has fallen to a thousandth of bigc; every t_j the
-// double nearest to its value and P taken at that double. tempos[j] = t_j,
+// double nearest to its value (formed within 2^-96 of it) and P taken at
+// that double. tempos[j] = t_j,
 // probabilidades[j] = P(Wq > t_j); returns pontos, or 0 without a steady
 // state.
 std::size_t espera_excedida(float lambda, float mi, short c, std::size_t pontos, double* tempos,

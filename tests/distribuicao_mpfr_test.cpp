@@ -99,6 +99,44 @@ TEST(DistributionAgainstMpfr, FinqueueWithinItsBoundUpToK) {
     }
 }
 
+// The p_n below the double's normal range, where a double holds fewer bits
+// than the powers' error leaves right: each within half of 2^-1074 and the
+// header's relative bound of its exact value. At 1 / 1.1f, K = 8000, p_7413
+// lies 0.44 units of 2^-1074 above a double and 0.56 below the next, which
+// it is: the powers' error there, 2.1e-16, passes the 1.9e-16 that a
+// subnormal of 2.6e15 units has to its halfway point.
+TEST(DistributionAgainstMpfr, FinqueueSubnormalValuesWithinTheirBound) {
+    const Entrada entradas[] = {
+        {1, 1.1f, 8000}, {1.1f, 1, 8000},    {1, 1.05f, 16000}, {0.9f, 1, 7200},
+        {1, 1.9f, 1200}, {0.5f, 0.7f, 2300}, {1, 2, 1100},      {7, 1, 400},
+    };
+    for (const auto& e : entradas) {
+        const std::vector<double> p = finqueue::probabilidades(e.lambda, e.mi, e.k);
+        const std::deque<Numero> exatas = finqueue_exatas(e);
+        int subnormais = 0;
+        for (std::size_t n = 0; n < p.size(); ++n) {
+            const double x = mpfr_get_d(exatas[n].v, MPFR_RNDN);
+            if (x >= 0x1p-1022) {
+                continue;
+            }
+            ++subnormais;
+            Numero d(bits), limite(bits);
+            mpfr_set_d(d.v, p[n], MPFR_RNDN);
+            mpfr_sub(d.v, d.v, exatas[n].v, MPFR_RNDN);
+            mpfr_abs(d.v, d.v, MPFR_RNDN);
+            mpfr_log(limite.v, exatas[n].v, MPFR_RNDN);
+            const double relativo = 3e-19 * (std::fabs(mpfr_get_d(limite.v, MPFR_RNDN)) + 12);
+            mpfr_mul_d(limite.v, exatas[n].v, relativo, MPFR_RNDN);
+            Numero meia(bits);
+            mpfr_set_ui_2exp(meia.v, 1, -1075, MPFR_RNDN);
+            mpfr_add(limite.v, limite.v, meia.v, MPFR_RNDN);
+            EXPECT_LE(mpfr_cmp(d.v, limite.v), 0)
+                << "p_" << n << " = " << p[n] << " for the nearest " << x << ", " << nome(e);
+        }
+        EXPECT_GT(subnormais, 0) << nome(e);
+    }
+}
+
 // M/M/c: p_n = p_0 a^n / n! up to c, p_c rho^(n - c) beyond, with
 // a = lambda / mi, rho = a / c and 1 / p_0 the sum of a^n / n! below c and
 // a^c / c! / (1 - rho); as many values as given.
@@ -153,6 +191,47 @@ TEST(DistributionAgainstMpfr, MultiqueueWithinItsBoundUpToTheTail) {
         // format's last place.
         const double limite = 0x1p-53 + (2.0 * e.k + 130) * 0x1p-63;
         EXPECT_TRUE(dentro(p, exatas, [&](double) { return limite; })) << nome(e);
+    }
+}
+
+// The times of P(Wq > t): t_j = j ln(1000) / ((c mi - lambda) (pontos - 1)),
+// each the double nearest to it, at rates of every scale, c mi next to
+// lambda (a long time) and far above it, for the numbers of points a chart
+// takes.
+TEST(DistributionAgainstMpfr, MultiqueueWaitTimesAreTheNearestDoubles) {
+    const Entrada entradas[] = {
+        {2, 1, 3},       {7, 1, 8},           {2.999f, 1, 3},
+        {0.5f, 1, 1},    {1, 1.0003f, 1},     {199, 1, 200},
+        {29.99f, 1, 30}, {1e-30f, 3e-30f, 2}, {3e38f, 1e34f, 32767},
+        {1e-40f, 1, 5},  {13.25f, 0.37f, 40}, {30, 0.001f, 32767},
+    };
+    int falhas = 0;
+    for (const auto& e : entradas) {
+        for (const std::size_t pontos : {2, 3, 41, 100, 101, 200, 257}) {
+            std::vector<double> t(pontos), p(pontos);
+            ASSERT_EQ(multiqueue::espera_excedida(e.lambda, e.mi, e.k, pontos, t.data(), p.data(),
+                                                  pontos),
+                      pontos)
+                << nome(e);
+            Numero folga(bits), tempo(bits);
+            mpfr_set_flt(folga.v, e.mi, MPFR_RNDN);
+            mpfr_mul_ui(folga.v, folga.v, static_cast<unsigned long>(e.k), MPFR_RNDN);
+            mpfr_sub_d(folga.v, folga.v, e.lambda, MPFR_RNDN);
+            for (std::size_t j = 0; j < pontos && falhas < 5; ++j) {
+                mpfr_set_ui(tempo.v, 1000, MPFR_RNDN);
+                mpfr_log(tempo.v, tempo.v, MPFR_RNDN);
+                mpfr_mul_ui(tempo.v, tempo.v, static_cast<unsigned long>(j), MPFR_RNDN);
+                mpfr_div(tempo.v, tempo.v, folga.v, MPFR_RNDN);
+                mpfr_div_ui(tempo.v, tempo.v, static_cast<unsigned long>(pontos - 1), MPFR_RNDN);
+                const double perto = mpfr_get_d(tempo.v, MPFR_RNDN);
+                if (t[j] != perto) {
+                    ++falhas;
+                    ADD_FAILURE() << "t_" << j << " of " << pontos << " = " << t[j]
+                                  << " where the nearest double is " << perto << " ("
+                                  << distancia_relativa(t[j], tempo) << " from it), " << nome(e);
+                }
+            }
+        }
     }
 }
 

@@ -63,7 +63,9 @@ std::string nome(const Entrada& e) {
 const float menor = std::numeric_limits<float>::denorm_min();
 
 // The known exercise, K = 1, K = 32767, equal rates, traffic next to 1 either
-// side, low and high traffic, tiny and subnormal rates.
+// side, low and high traffic, tiny and subnormal rates; and a K past the
+// first run of products from exp, where p_K taken from exp alone lay a unit
+// of its last place from the last value of the distribution.
 const Entrada entradas[] = {
     {7, 1, 9},
     {1, 2, 3},
@@ -85,6 +87,7 @@ const Entrada entradas[] = {
     {1e-38f, 1e-38f, 100},
     {menor, 2 * menor, 32767},
     {menor, 1e-20f, 5},
+    {62.596184f, 62.6f, 187},
 };
 
 TEST(FinqueueDistribution, TheChainSolvedDirectly) {

@@ -201,48 +201,36 @@ struct Linha {
     std::deque<Numero> chegada, inicio, saida;
 };
 
-Linha linha_exata(const Corrida& c) {
+Linha linha_exata(const Corrida& c, mpfr_prec_t bits = exato) {
     Linha l;
-    Numero t(exato);
+    Numero t(bits);
     mpfr_set_ui(t.v, 0, MPFR_RNDN);
     const Numero* carregada = nullptr;
     for (const Passo& p : c.passos) {
-        mpfr_set(l.chegada.emplace_back(exato).v, t.v, MPFR_RNDN);
-        Numero& inicio = l.inicio.emplace_back(exato);
+        mpfr_set(l.chegada.emplace_back(bits).v, t.v, MPFR_RNDN);
+        Numero& inicio = l.inicio.emplace_back(bits);
         EXPECT_EQ(carregada == nullptr ? mpfr_set(inicio.v, t.v, MPFR_RNDN)
                                        : mpfr_add(inicio.v, t.v, carregada->v, MPFR_RNDN),
                   0);
-        EXPECT_EQ(mpfr_add(l.saida.emplace_back(exato).v, inicio.v, p.execucao.v, MPFR_RNDN), 0);
+        EXPECT_EQ(mpfr_add(l.saida.emplace_back(bits).v, inicio.v, p.execucao.v, MPFR_RNDN), 0);
         EXPECT_EQ(mpfr_add(t.v, inicio.v, p.chegada.v, MPFR_RNDN), 0);
         carregada = &p.carregada;
     }
     return l;
 }
 
-// The times a double of the timeline may hold for the exact time x: x
-// rounded to the format (the running total's rounding) and then to a double.
-// The total carries its rounding error apart, and adding to it rounds only
-// that error and the addend, by some 2^-64 of the addend: over 32767
-// customers those errors, of either sign, stay far below 2^-70 x (in these
-// runs every time is the exact one rounded twice). Within 2^-70 x of halfway
-// between two values of the format, either is taken.
+// The double of the timeline for the exact time x: the nearest one. The
+// clock keeps each time within some 2^-110 of it, and none of these runs
+// lies that close to halfway between two doubles.
 ::testing::AssertionResult perto(double obtido, const Numero& x) {
-    Numero menor(exato), maior(exato), a(formato), b(formato);
-    mpfr_mul_2si(menor.v, x.v, -70, MPFR_RNDN);
-    mpfr_add(maior.v, x.v, menor.v, MPFR_RNDN);
-    mpfr_sub(menor.v, x.v, menor.v, MPFR_RNDN);
-    mpfr_set(a.v, menor.v, MPFR_RNDN);
-    mpfr_set(b.v, maior.v, MPFR_RNDN);
-    if (obtido == mpfr_get_d(a.v, MPFR_RNDN) || obtido == mpfr_get_d(b.v, MPFR_RNDN)) {
+    const double perto = mpfr_get_d(x.v, MPFR_RNDN);
+    if (obtido == perto) {
         return ::testing::AssertionSuccess();
     }
-    Numero arredondado(formato);
-    mpfr_set(arredondado.v, x.v, MPFR_RNDN);
     char texto[200];
     mpfr_snprintf(texto, sizeof texto, "%.25Rg", x.v);
-    return ::testing::AssertionFailure()
-           << hexadecimal(obtido) << " for the exact " << texto << ", which rounds to "
-           << hexadecimal(mpfr_get_d(arredondado.v, MPFR_RNDN));
+    return ::testing::AssertionFailure() << hexadecimal(obtido) << " for the exact " << texto
+                                         << ", whose nearest double is " << hexadecimal(perto);
 }
 
 // The generator's state after this many draws from the start of the
@@ -296,23 +284,123 @@ TEST(TracequeueAgainstMpfr, TimelineIsTheExactSumOfTheRunsTimes) {
     }
 }
 
+// Every double a run stores lies between 2^-1074 and 2^1024 (past that
+// range, in the format, within 2^-16445 and 2^16384 of the scale of the
+// run's rates): 2400 bits hold every sum of the runs below exactly.
+constexpr mpfr_prec_t largo = 2400;
+
+// Runs whose times span far more than a double's 53 bits: services that
+// dwarf the interarrival times (a queue that only grows, each wait some
+// 10^30 or 10^300 times the time between arrivals), services far shorter
+// than them, and rates next to the double's largest (subnormal draws) and
+// below 1e-300 (times past the double's range), one of them with the other
+// 10^570 times larger; and the longest ordinary runs, where a time rounded
+// to the format and then to a double would miss the nearest double now and
+// then.
+const Entrada extremas[] = {
+    {6, 1, 1e-30, 0},          {50, 1, 1e-17, 0},  {6, 1e38, 1e-38, 0},    {500, 1e38, 1e-38, 3},
+    {2000, 1, 1e-300, 0},      {300, 1e-30, 1, 5}, {300, 1e300, 1e308, 0}, {300, 1e-305, 1, 0},
+    {3000, 1e-305, 2e-305, 0}, {32767, 0.9, 1, 0}, {32767, 2, 1, 7},       {32767, 1, 30, 100},
+    {300, 1e-320, 1e250, 0},
+};
+
+TEST(TracequeueAgainstMpfr, TimelineInOrderAndNearestAtEveryRatio) {
+    for (const auto& e : extremas) {
+        const Gerador g = apos(e.sorteios);
+        Corrida c;
+        corre(c, e.clientes, e.chegada, e.servico, g.s1, g.s2);
+        const Linha l = linha_exata(c, largo);
+        const tracequeue::Trajetoria t = tracequeue::trajetoria(static_cast<short>(e.clientes),
+                                                                e.chegada, e.servico, {g.s1, g.s2});
+        ASSERT_EQ(t.chegada.size(), static_cast<std::size_t>(e.clientes));
+        int falhas = 0;
+        for (std::size_t i = 0; i < t.chegada.size() && falhas < 5; ++i) {
+            for (const auto& [nome, obtido, x] :
+                 {std::tuple{"arrival", t.chegada[i], &l.chegada[i]},
+                  std::tuple{"start", t.inicio[i], &l.inicio[i]},
+                  std::tuple{"departure", t.saida[i], &l.saida[i]}}) {
+                const double perto = mpfr_get_d(x->v, MPFR_RNDN);
+                if (obtido != perto) {
+                    ++falhas;
+                    ADD_FAILURE() << "customer " << i + 1 << "'s " << nome << ": "
+                                  << hexadecimal(obtido) << " where the nearest is "
+                                  << hexadecimal(perto) << " in the run of " << e.clientes << " at "
+                                  << e.chegada << ", " << e.servico;
+                }
+            }
+            // In order: the next arrival not before this one, and this
+            // departure on the side of it that the run found.
+            if (i + 1 < t.chegada.size()) {
+                const int ordem = mpfr_cmp(c.passos[i].execucao.v, c.passos[i].chegada.v);
+                const bool certo =
+                    t.chegada[i + 1] >= t.chegada[i] &&
+                    (ordem > 0 ? t.saida[i] >= t.chegada[i + 1] : t.saida[i] <= t.chegada[i + 1]);
+                if (!certo) {
+                    ++falhas;
+                    ADD_FAILURE() << "customer " << i + 2 << " arrives at "
+                                  << hexadecimal(t.chegada[i + 1]) << ", customer " << i + 1
+                                  << " at " << hexadecimal(t.chegada[i]) << " and leaves at "
+                                  << hexadecimal(t.saida[i]) << " in the run of " << e.clientes
+                                  << " at " << e.chegada << ", " << e.servico;
+                }
+            }
+        }
+    }
+}
+
+// The mean number in the system against the exact one: the sum of the
+// customers' exact times in the system over the exact time of the last
+// departure, within 2^-61 of it before its rounding to a double, at every
+// ratio of the rates (interarrival times that dwarf the services too, where
+// the number is 0 or 1 and each stay is a sliver of the run).
+TEST(TracequeueAgainstMpfr, MeanNumberInTheSystemWithinItsBoundAtEveryRatio) {
+    std::vector<Entrada> casos(std::begin(extremas), std::end(extremas));
+    for (const double chegada : {1e-12, 1e-15, 1e-20, 1e-300, 1e-310}) {
+        casos.push_back({2000, chegada, 1, 0});
+    }
+    casos.push_back({32767, 1e-20, 1, 0});
+    for (const auto& e : casos) {
+        const Gerador g = apos(e.sorteios);
+        Corrida c;
+        corre(c, e.clientes, e.chegada, e.servico, g.s1, g.s2);
+        const Linha l = linha_exata(c, largo);
+        Numero integral(largo + 64), fim(largo), media(largo), folga(largo);
+        mpfr_set_ui(integral.v, 0, MPFR_RNDN);
+        mpfr_set_ui(fim.v, 0, MPFR_RNDN);
+        for (std::size_t i = 0; i < l.saida.size(); ++i) {
+            EXPECT_EQ(mpfr_add(integral.v, integral.v, l.saida[i].v, MPFR_RNDN), 0);
+            EXPECT_EQ(mpfr_sub(integral.v, integral.v, l.chegada[i].v, MPFR_RNDN), 0);
+            mpfr_max(fim.v, fim.v, l.saida[i].v, MPFR_RNDN);
+        }
+        mpfr_div(media.v, integral.v, fim.v, MPFR_RNDN);
+        mpfr_mul_2si(folga.v, media.v, -61, MPFR_RNDN);
+        mpfr_sub(integral.v, media.v, folga.v, MPFR_RNDN);
+        mpfr_add(fim.v, media.v, folga.v, MPFR_RNDN);
+        const double obtido = tracequeue::media_no_sistema(static_cast<short>(e.clientes),
+                                                           e.chegada, e.servico, g.s1, g.s2);
+        EXPECT_TRUE(obtido >= mpfr_get_d(integral.v, MPFR_RNDN) &&
+                    obtido <= mpfr_get_d(fim.v, MPFR_RNDN))
+            << "mean " << hexadecimal(obtido) << " for the exact "
+            << hexadecimal(mpfr_get_d(media.v, MPFR_RNDN)) << " (relative error "
+            << distancia_relativa(obtido, media) << ") in the run of " << e.clientes << " at "
+            << e.chegada << ", " << e.servico;
+    }
+}
+
 // The mean number in the system over the run: the integral of the number
 // over time, which is the sum of the customers' times in the system, over
-// the time of the last departure, from the times in the format (each the
-// exact one rounded to it, as above). Each step of the integral rounds a
-// difference and a product, and the sum carries its own rounding error
-// apart, then the quotient is rounded: within 2^-61 of that value before
+// the time of the last departure, from the exact times. The sum of the
+// stays carries its own rounding error apart, the last departure is the
+// clock's, and the quotient is rounded: within 2^-61 of that value before
 // it is rounded to a double.
 ::testing::AssertionResult media_certa(double obtido, const Linha& l) {
-    Numero integral(exato), fim(exato), t(formato);
+    Numero integral(exato), fim(exato);
     mpfr_set_ui(integral.v, 0, MPFR_RNDN);
     mpfr_set_ui(fim.v, 0, MPFR_RNDN);
     for (std::size_t i = 0; i < l.saida.size(); ++i) {
-        mpfr_set(t.v, l.saida[i].v, MPFR_RNDN);
-        EXPECT_EQ(mpfr_add(integral.v, integral.v, t.v, MPFR_RNDN), 0);
-        mpfr_max(fim.v, fim.v, t.v, MPFR_RNDN);
-        mpfr_set(t.v, l.chegada[i].v, MPFR_RNDN);
-        EXPECT_EQ(mpfr_sub(integral.v, integral.v, t.v, MPFR_RNDN), 0);
+        EXPECT_EQ(mpfr_add(integral.v, integral.v, l.saida[i].v, MPFR_RNDN), 0);
+        mpfr_max(fim.v, fim.v, l.saida[i].v, MPFR_RNDN);
+        EXPECT_EQ(mpfr_sub(integral.v, integral.v, l.chegada[i].v, MPFR_RNDN), 0);
     }
     Numero media(exato), folga(exato);
     mpfr_div(media.v, integral.v, fim.v, MPFR_RNDN);

@@ -12,18 +12,25 @@
 // (the whole part of the wait that the step before found; 0 for the first)
 // and leaves a service time later; customer i + 1 arrives at the start of
 // customer i's service plus the run's time from that start to the next
-// arrival (the drawn time less the carried wait). Each time is that sum
-// formed exactly but for the rounding of a running total in the extended
-// format, with its error carried apart, and rounded once to a double, so the
-// departure of customer i comes after, at or before the arrival of
-// customer i + 1 as the run found it to wait, to arrive just as the server
-// freed, or to find it idle (equal times only where a double cannot tell
-// them apart). The run carries only the whole part of a wait: a customer may
-// start its service before the one before it has left, by less than one unit
-// of time, and departures need not keep the order of the arrivals. This is
-// the queue that the trace and the results describe; its mean wait in the
-// queue is the printed one. A time beyond the double range (only for rates
-// below about 4e-303) is infinity.
+// arrival (the drawn time less the carried wait). Each time is that sum of
+// the run's times, kept by a clock from terms that are never negative (the
+// wait and the time after it to the next arrival taken together): three
+// doubles (the times scaled by a power of 2 for rates below 1e-300), or two
+// values of the extended format where the times would leave the double's
+// normal range even so (a rate above 1e250, or rates over 10^538 apart
+// with one below 1e-300), within 2^-110 of the exact sum relative to it
+// whatever the ratio of the rates. It is rounded once: the double nearest to the
+// exact sum (unless that lies within 2^-110 of it of halfway between two
+// doubles). So the arrivals keep their order, however much longer the
+// services, and the departure of customer i comes after, at or before the
+// arrival of customer i + 1 as the run found it to wait, to arrive just as
+// the server freed, or to find it idle (equal times only where a double
+// cannot tell them apart). The run carries only the whole part of a wait: a
+// customer may start its service before the one before it has left, by less
+// than one unit of time, and departures need not keep the order of the
+// arrivals. This is the queue that the trace and the results describe; its
+// mean wait in the queue is the printed one. A time beyond the double range
+// (only for rates below about 4e-303) is infinity.
 #pragma once
 
 #include <cstddef>
@@ -68,10 +75,14 @@ std::size_t sistema(short numero_clientes, double parametro_exp_chegada,
 
 // The time average of the number in the system over the run, from 0 to the
 // last departure: the integral of the steps of sistema over the run's
-// length, summed in the extended format from the times before their
-// rounding to doubles (finite also where those pass the double range). By
-// Little's law it is the number of customers times their mean time in the
-// system, over the length of the run.
+// length. By Little's law that integral is the sum of the customers' times
+// in the system, each the wait carried to it and its service exactly: that
+// sum of terms at least 0 is formed in the extended format with its
+// rounding errors carried apart, and divided by the clock's last departure
+// (finite also where the times pass the double range). Within 2^-61 of the
+// exact mean relative to it before its rounding to a double, at every ratio
+// of the rates: the sum within 3 2^-64, the departure within 2^-64, the
+// quotient's rounding 2^-64.
 double media_no_sistema(short numero_clientes, double parametro_exp_chegada,
                         double parametro_exp_duracao, std::uint32_t s1, std::uint32_t s2);
 
