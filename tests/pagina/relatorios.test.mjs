@@ -307,7 +307,36 @@ test('a running start forgotten in another tab is its base again here', async ()
   await assenta();
   assert.equal(armazem.tabela.size, 1);
   assert.deepEqual(inicios(b.relatorios), [s.r.inicio]);
+  // Forgotten there while this tab holds more than the copy kept (the
+  // storage refused the rest): what was forgotten is that copy; the rest
+  // is kept again, once there is room.
+  const avisos = [];
+  const aviso = console.warn;
+  console.warn = (texto) => avisos.push(texto);
+  try {
+    const copia = s.texto;
+    armazem.cota = copia.length;
+    s.texto += 'x'.repeat(100);
+    s.r.atualiza();
+    await assenta();
+    assert.deepEqual([s.r.guarda, s.r.parcial], ['recusado', true]);
+    await b.relatorios.esqueceTodos();
+    await assenta();
+    await assenta();
+    assert.equal(decodifica.decode(s.r.base), copia, 'its base: the copy forgotten');
+    assert.deepEqual([s.r.guarda, a.relatorios.pendentes()], ['recusado', 1], 'the rest, refused, still asked about');
+    armazem.cota = Infinity;
+    s.texto += '1\n';
+    s.r.atualiza();
+    await assenta();
+    assert.equal(decodifica.decode(armazem.textos.get(s.r.id).bytes), s.texto, 'kept again');
+    assert.deepEqual(inicios(b.relatorios), [s.r.inicio], 'and listed by the other tab');
+  } finally {
+    console.warn = aviso;
+  }
+  assert.equal(avisos.length, 2);
 });
+
 
 test('a forgotten report leaves the list once its record is removed', async () => {
   const armazem = new MemoriaDeRelatorios();

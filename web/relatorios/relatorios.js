@@ -352,17 +352,23 @@ Relatorios.prototype.confere = function (registros, versoes, desde) {
 };
 
 // Another page has forgotten r: out of the list, unless its start still
-// runs here, which keeps it as its base, as when it is forgotten here.
+// runs here, which keeps what was forgotten, the copy the storage held, as
+// its base, as when it is forgotten here; what it wrote since is kept
+// again.
 Relatorios.prototype.esquecidoFora = function (r) {
+  var esquecido = r.textoGuardado || r.bytes;
   r.noBanco = false;
   r.textoGuardado = null;
   r.parcial = false;
   if (r.le) {
-    if (r.bytes) {
-      r.base = r.bytes; // unread yet, its first read is its base
+    if (esquecido) {
+      r.base = esquecido;
     }
     r.baixado = false;
     r.guarda = 'nada';
+    if (r.temConteudo()) {
+      this.guarda(r);
+    }
   } else {
     this.tira(r);
   }
