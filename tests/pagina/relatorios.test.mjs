@@ -60,7 +60,7 @@ test('a report is kept once something typed is in it, and its record follows it'
   const { registro, bytes } = armazem.escritas[0];
   assert.deepEqual({ ...registro, inicio: 0 }, {
     id: s.r.id, programa: 'finqueue', nome: 'fila1.out', inicio: 0,
-    tamanho: s.texto.length, execucoes: 2, baixado: false,
+    tamanho: s.texto.length, execucoes: 2, baixado: false, parcial: false,
   });
   assert.equal(decodifica.decode(bytes), s.texto);
 
@@ -207,4 +207,222 @@ test('a read after the screen is drawn, the first at once', async () => {
   assert.equal(s.r.tamanho, s.texto.length);
   await assenta();
   assert.equal(relatorios.assentado(), true);
+});
+
+// --- Two tabs of one page over one storage ------------------------------
+
+// A start of a tab with something typed, kept; and the same tab reloaded:
+// its list as a fresh page over the storage finds it.
+async function guardadoERecarregado(armazem, texto = `${BASE}7\n1\n9\n${RESULTADO}\n`) {
+  const s = inicio(pagina(armazem).relatorios);
+  s.r.atualiza();
+  s.texto = texto;
+  s.r.atualiza();
+  await assenta();
+  const aba = armazem.aba();
+  const recarregada = pagina(aba);
+  inicio(recarregada.relatorios);
+  await assenta();
+  return { s, recarregada, aba };
+}
+
+const inicios = (relatorios) => relatorios.estado().filter((e) => !e.atual).map((e) => e.inicio);
+
+test('two tabs: what one forgets or keeps the other shows; a download of what is gone says so', async () => {
+  for (const canal of [true, false]) {
+    const oQue = canal ? 'with a channel' : 'without one';
+    const armazem = new MemoriaDeRelatorios();
+    const { s, recarregada: a, aba: abaDeA } = await guardadoERecarregado(armazem);
+    abaDeA.canal = canal;
+    const b = pagina(armazem.aba());
+    inicio(b.relatorios);
+    await assenta();
+    assert.deepEqual(inicios(b.relatorios), [s.r.inicio], `${oQue}: the other tab lists it`);
+    await b.relatorios.esqueceTodos();
+    await assenta();
+    assert.deepEqual(inicios(b.relatorios), [], `${oQue}: forgotten in the other tab`);
+    assert.equal(armazem.tabela.size, 0);
+    if (canal) {
+      assert.deepEqual(inicios(a.relatorios), [], `${oQue}: the tab that had it does not list it any more`);
+    } else {
+      // Unheard: the tab still lists it, and its download finds it gone.
+      const [r] = a.relatorios.todos.filter((r) => r !== a.relatorios.atual);
+      r.baixa();
+      await assenta();
+      assert.deepEqual(a.baixados, [], `${oQue}: nothing downloaded`);
+      assert.deepEqual(a.relatorios.aviso, { tipo: 'esquecido', inicio: s.r.inicio }, `${oQue}: the list says so`);
+      assert.deepEqual(inicios(a.relatorios), [], `${oQue}: out of the list`);
+    }
+    assert.equal(armazem.tabela.size, 0, `${oQue}: the storage keeps no record of it again`);
+    const fresca = pagina(armazem.aba());
+    inicio(fresca.relatorios);
+    await assenta();
+    assert.deepEqual(inicios(fresca.relatorios), [], `${oQue}: a fresh tab does not list it`);
+
+    // Kept by the other tab: the first shows it, at once or when shown
+    // again, and downloads it from the storage.
+    const t = inicio(b.relatorios);
+    t.r.atualiza();
+    t.texto = `${BASE}8\n`;
+    t.r.atualiza();
+    await assenta();
+    if (!canal) {
+      assert.deepEqual(inicios(a.relatorios), [], `${oQue}: unheard until shown`);
+      abaDeA.mostra();
+      await assenta();
+    }
+    assert.deepEqual(inicios(a.relatorios), [t.r.inicio], `${oQue}: the other tab's report listed`);
+    assert.deepEqual(a.relatorios.estado().map((e) => e.tamanho).slice(1), [t.texto.length], oQue);
+    // It writes more: its size follows.
+    t.texto += '1\n';
+    t.r.atualiza();
+    await assenta();
+    abaDeA.mostra();
+    await assenta();
+    assert.deepEqual(a.relatorios.estado().map((e) => e.tamanho).slice(1), [t.texto.length], oQue);
+    a.relatorios.todos[1].baixa();
+    await assenta();
+    assert.deepEqual(a.baixados, [{ nome: 'fila1.out', texto: t.texto }], `${oQue}: the other tab's report downloaded`);
+  }
+});
+
+test('a running start forgotten in another tab is its base again here', async () => {
+  const armazem = new MemoriaDeRelatorios();
+  const a = pagina(armazem);
+  const s = inicio(a.relatorios);
+  s.r.atualiza();
+  s.texto = `${BASE}7\n`;
+  s.r.atualiza();
+  await assenta();
+  const b = pagina(armazem.aba());
+  inicio(b.relatorios);
+  await assenta();
+  await b.relatorios.esqueceTodos();
+  await assenta();
+  assert.equal(armazem.tabela.size, 0);
+  assert.deepEqual(a.relatorios.estado().map((e) => [e.atual, e.guarda, e.pendente]), [[true, 'nada', false]]);
+  // What it writes next is kept again, and the other tab lists it.
+  s.texto += '1\n';
+  s.r.atualiza();
+  await assenta();
+  assert.equal(armazem.tabela.size, 1);
+  assert.deepEqual(inicios(b.relatorios), [s.r.inicio]);
+  // Forgotten there while this tab holds more than the copy kept (the
+  // storage refused the rest): what was forgotten is that copy; the rest
+  // is kept again, once there is room.
+  const avisos = [];
+  const aviso = console.warn;
+  console.warn = (texto) => avisos.push(texto);
+  try {
+    const copia = s.texto;
+    armazem.cota = copia.length;
+    s.texto += 'x'.repeat(100);
+    s.r.atualiza();
+    await assenta();
+    assert.deepEqual([s.r.guarda, s.r.parcial], ['recusado', true]);
+    await b.relatorios.esqueceTodos();
+    await assenta();
+    await assenta();
+    assert.equal(decodifica.decode(s.r.base), copia, 'its base: the copy forgotten');
+    assert.deepEqual([s.r.guarda, a.relatorios.pendentes()], ['recusado', 1], 'the rest, refused, still asked about');
+    armazem.cota = Infinity;
+    s.texto += '1\n';
+    s.r.atualiza();
+    await assenta();
+    assert.equal(decodifica.decode(armazem.textos.get(s.r.id).bytes), s.texto, 'kept again');
+    assert.deepEqual(inicios(b.relatorios), [s.r.inicio], 'and listed by the other tab');
+  } finally {
+    console.warn = aviso;
+  }
+  assert.equal(avisos.length, 2);
+});
+
+
+test('a forgotten report leaves the list once its record is removed', async () => {
+  const armazem = new MemoriaDeRelatorios();
+  const { s, recarregada: a, aba } = await guardadoERecarregado(armazem);
+  aba.segura = true;
+  const esquecido = a.relatorios.esqueceTodos();
+  await assenta();
+  assert.equal(aba.seguras.length, 1, 'its removal under way');
+  assert.deepEqual(inicios(a.relatorios), [s.r.inicio], 'still listed while its removal is under way');
+  assert.deepEqual(a.relatorios.estado().map((e) => e.esquecendo), [false, true]);
+  assert.equal(a.relatorios.assentado(), false);
+  assert.equal(a.relatorios.pendentes(), 0, 'not asked about');
+  aba.segura = false;
+  aba.solta();
+  await esquecido;
+  await assenta();
+  assert.deepEqual(inicios(a.relatorios), []);
+  assert.equal(a.relatorios.assentado(), true);
+  assert.equal(armazem.tabela.size, 0);
+
+  // A removal the storage refuses leaves it listed, and kept.
+  const { recarregada: c } = await guardadoERecarregado(armazem);
+  armazem.disco.abas.forEach((aba) => {
+    aba.recusa = true;
+  });
+  const avisos = [];
+  const aviso = console.warn;
+  console.warn = (texto) => avisos.push(texto);
+  try {
+    await c.relatorios.esqueceTodos();
+    await assenta();
+  } finally {
+    console.warn = aviso;
+  }
+  assert.deepEqual(c.relatorios.estado().map((e) => [e.esquecendo, e.guarda]).slice(1), [[false, 'guardado']]);
+  assert.deepEqual(avisos, ['relatorio nao esquecido']);
+});
+
+test('a copy kept before the storage refused the rest says it is partial, and so does its download', async (t) => {
+  t.mock.method(console, 'warn', () => {});
+  const armazem = new MemoriaDeRelatorios();
+  const curto = `${BASE}7\n`;
+  const a = pagina(armazem);
+  const s = inicio(a.relatorios);
+  s.r.atualiza();
+  s.texto = curto;
+  s.r.atualiza();
+  await assenta();
+  // The share used up by the rest of the report.
+  armazem.cota = 100;
+  s.texto = `${curto}${'x'.repeat(200)}\n`;
+  s.r.atualiza();
+  await assenta();
+  assert.equal(s.r.guarda, 'recusado');
+  assert.deepEqual(a.relatorios.estado().map((e) => e.parcial), [true]);
+  assert.deepEqual(armazem.tabela.get(s.r.id), {
+    id: s.r.id, programa: 'finqueue', nome: 'fila1.out', inicio: s.r.inicio, tamanho: curto.length,
+    execucoes: 0, baixado: false, parcial: true,
+  }, 'the record of the copy kept, marked');
+  // In this page the whole report is downloaded, under its name.
+  s.r.baixa();
+  await assenta();
+  assert.deepEqual(a.baixados, [{ nome: 'fila1.out', texto: s.texto }]);
+
+  // Reloaded: the copy, partial, downloaded under a name that says so.
+  const b = pagina(armazem.aba());
+  inicio(b.relatorios);
+  await assenta();
+  const [, r] = b.relatorios.todos;
+  assert.deepEqual(b.relatorios.estado().map((e) => [e.tamanho, e.parcial, e.guarda]).slice(1),
+    [[curto.length, true, 'guardado']]);
+  r.baixa();
+  await assenta();
+  assert.deepEqual(b.baixados, [{ nome: 'fila1-parcial.out', texto: curto }]);
+  assert.equal(armazem.tabela.get(s.r.id).parcial, true, 'its download leaves it partial');
+
+  // Room again: the whole report is kept, no longer partial.
+  armazem.cota = Infinity;
+  s.texto += '1\n';
+  s.r.atualiza();
+  await assenta();
+  assert.equal(armazem.tabela.get(s.r.id).parcial, false);
+  const c = pagina(armazem.aba());
+  inicio(c.relatorios);
+  await assenta();
+  c.relatorios.todos[1].baixa();
+  await assenta();
+  assert.deepEqual(c.baixados, [{ nome: 'fila1.out', texto: s.texto }]);
 });

@@ -717,9 +717,12 @@ try {
     const umaEntrada = relatorioNativo(sessao.entrada.split('\n')[0] + '\n', 'r-botao');
     const itens = p.locator('#relatorios li');
     // The list, once every report that has something to keep is in the
-    // browser's storage: on the page and as window.filas tells it.
+    // browser's storage and every one forgotten out of it (a forgotten
+    // report leaves the list once its removal has committed): on the page
+    // and as window.filas tells it.
     const lista = async (oQue, esperados) => {
-      await p.waitForFunction(() => window.filas.relatorios().every((r) => r.guarda !== 'guardando'));
+      await p.waitForFunction(() => window.filas.relatoriosAssentados() &&
+        window.filas.relatorios().every((r) => r.guarda !== 'guardando'));
       const relatorios = await p.evaluate(() => window.filas.relatorios());
       assert.deepEqual(relatorios.map((r) => [r.atual, r.tamanho]),
         esperados.map((bytes, i) => [i === 0, bytes.length]), `${oQue}: the reports listed`);

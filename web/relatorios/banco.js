@@ -9,12 +9,20 @@
 //   armazem.aberto                  // a promise: false when the browser keeps nothing
 //   armazem.registros()             // a promise of the list's records, or undefined
 //   armazem.texto(id)               // a promise of a text's record ({id, bytes}), or undefined
-//   armazem.guarda(registro, bytes, falha) // a promise, true once the record (and
-//                                   // the text, unless bytes is null) is written
+//   armazem.guarda(registro, bytes, falha) // a promise, true once the record and
+//                                   // the text are written; with bytes null only
+//                                   // the record's baixado and parcial, over the
+//                                   // record kept: false when there is none
 //   armazem.apaga(id)               // a promise, true once both are gone
+//   armazem.aoMudar(f)              // f() when another page may have changed it
 //
 // A write or a removal that fails keeps its promise with undefined, the
-// reason (when there is one) given to falha.
+// reason (when there is one) given to falha. A record is never written
+// without its text: one that another page has removed stays removed.
+//
+// The site's other tabs and windows hear of each write and removal on a
+// BroadcastChannel; in a browser without one, a page reads the storage
+// again when it is shown or takes the focus.
 
 var BANCO = 'filas';
 // The list's records ({id, programa, nome, inicio, tamanho, execucoes,
@@ -23,6 +31,7 @@ var BANCO = 'filas';
 // memory only the texts of its own starts.
 var TABELA = 'relatorios';
 var TEXTOS = 'textos';
+var CANAL = 'filas-relatorios';
 
 // A promise of the database, or of null when the browser keeps nothing.
 function abreBanco() {
@@ -102,7 +111,43 @@ function BancoDeRelatorios() {
   this.aberto = this.banco.then(function (db) {
     return !!db;
   });
+  this.canal = null;
+  try {
+    this.canal = typeof BroadcastChannel === 'undefined' ? null : new BroadcastChannel(CANAL);
+  } catch (erro) {
+    this.canal = null;
+  }
 }
+
+// What another page did, as its channel says, or as a page shown again
+// finds it.
+BancoDeRelatorios.prototype.aoMudar = function (f) {
+  if (this.canal) {
+    this.canal.addEventListener('message', function () {
+      f();
+    });
+    return;
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'visible') {
+      f();
+    }
+  });
+  window.addEventListener('focus', function () {
+    f();
+  });
+};
+
+// The other pages told of a change that has been committed.
+BancoDeRelatorios.prototype.conta = function (feito) {
+  var canal = this.canal;
+  return feito.then(function (ok) {
+    if (ok && canal) {
+      canal.postMessage('mudou');
+    }
+    return ok;
+  });
+};
 
 BancoDeRelatorios.prototype.registros = function () {
   return transacao(this.banco, 'readonly', function (tx) {
@@ -117,19 +162,41 @@ BancoDeRelatorios.prototype.texto = function (id) {
 };
 
 BancoDeRelatorios.prototype.guarda = function (registro, bytes, falha) {
-  return transacao(this.banco, 'readwrite', function (tx) {
-    if (bytes) {
-      tx.objectStore(TEXTOS).put({ id: registro.id, bytes: bytes });
-    }
-    return tx.objectStore(TABELA).put(registro);
-  }, falha);
+  var feito = bytes
+    ? transacao(this.banco, 'readwrite', function (tx) {
+        tx.objectStore(TEXTOS).put({ id: registro.id, bytes: bytes });
+        return tx.objectStore(TABELA).put(registro);
+      }, falha)
+    : transacao(this.banco, 'readwrite', function (tx) {
+        // Over the record kept, in the same transaction: none, none written.
+        var tabela = tx.objectStore(TABELA);
+        var pedido = tabela.get(registro.id);
+        var resposta = { onsuccess: null, result: undefined };
+        pedido.onsuccess = function () {
+          var guardado = pedido.result;
+          if (!guardado) {
+            resposta.result = false;
+            resposta.onsuccess();
+            return;
+          }
+          guardado.baixado = registro.baixado;
+          guardado.parcial = registro.parcial;
+          var poe = tabela.put(guardado);
+          poe.onsuccess = function () {
+            resposta.result = true;
+            resposta.onsuccess();
+          };
+        };
+        return resposta;
+      }, falha);
+  return this.conta(feito);
 };
 
 BancoDeRelatorios.prototype.apaga = function (id) {
-  return transacao(this.banco, 'readwrite', function (tx) {
+  return this.conta(transacao(this.banco, 'readwrite', function (tx) {
     tx.objectStore(TEXTOS).delete(id);
     return tx.objectStore(TABELA).delete(id);
-  });
+  }));
 };
 
 export { BancoDeRelatorios };

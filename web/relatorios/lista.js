@@ -1,8 +1,10 @@
 // The list of the page's reports (web/relatorios/relatorios.js) as the
 // page shows it: an item per report, the current start's first, with what
 // it holds and whether it is kept, its text when opened, and its buttons
-// (download, forget); the button that forgets them all; and the question
-// before the page is left while a report holds what was not downloaded.
+// (download, forget); the button that forgets them all; the list's word
+// when a report it offered is gone (another tab forgot it), in a live
+// region after it; and the question before the page is left while a
+// report holds what was not downloaded.
 //
 //   new ListaDeRelatorios(relatorios, { lista: ol, esqueceTodos: botao });
 
@@ -12,6 +14,9 @@ function ListaDeRelatorios(relatorios, opcoes) {
   this.relatorios = relatorios;
   this.lista = opcoes.lista;
   this.itens = new Map(); // per report: {li, detalhes, resumo, texto, baixa, esquece, mostrado}
+  this.aviso = elemento('p', 'aviso');
+  this.aviso.setAttribute('role', 'status');
+  this.lista.after(this.aviso);
   relatorios.vista = this;
 
   opcoes.esqueceTodos.addEventListener('click', function () {
@@ -28,6 +33,21 @@ function ListaDeRelatorios(relatorios, opcoes) {
     return undefined;
   });
 }
+
+function quando(r) {
+  return new Date(r.inicio).toLocaleString('pt-BR');
+}
+
+var avisos = {
+  esquecido: function (r) {
+    return 'O relatório do início de ' + quando(r) +
+      ' foi esquecido em outra aba ou janela deste navegador: não há o que baixar.';
+  },
+};
+
+ListaDeRelatorios.prototype.avisa = function (tipo, r) {
+  this.aviso.textContent = avisos[tipo](r);
+};
 
 ListaDeRelatorios.prototype.tira = function (r) {
   var item = this.itens.get(r);
@@ -58,6 +78,9 @@ var situacoes = {
   guardado: 'guardado neste navegador',
   recusado: 'o navegador recusou guardá-lo (sem espaço?): baixe-o antes de sair',
   indisponivel: 'este navegador não guarda relatórios: baixe-o antes de sair',
+  // A copy kept before the browser refused the rest of its report.
+  parcial: 'só uma cópia parcial guardada neste navegador, que recusou guardar o resto (sem espaço?)',
+  esquecendo: 'sendo esquecido neste navegador',
 };
 
 ListaDeRelatorios.prototype.item = function (r) {
@@ -100,24 +123,36 @@ ListaDeRelatorios.prototype.item = function (r) {
 
 ListaDeRelatorios.prototype.desenhaItem = function (r) {
   var p = this.itens.get(r);
-  var quando = new Date(r.inicio).toLocaleString('pt-BR');
+  var inicio = quando(r);
   var tamanho = r.tamanho;
-  var situacao = r.temConteudo()
-    ? (r.baixado ? 'baixado; ' : 'não baixado; ') + situacoes[r.guarda]
-    : situacoes.nada;
-  var resumo = (r === this.relatorios.atual ? 'Este início, ' : 'Início de ') + quando + ': ' +
+  var situacao = r.fora
+    ? situacoes.esquecendo
+    : r.temConteudo()
+      ? (r.baixado ? 'baixado; ' : 'não baixado; ') +
+        situacoes[r.restaurado && r.parcial ? 'parcial' : r.guarda]
+      : situacoes.nada;
+  var resumo = (r === this.relatorios.atual ? 'Este início, ' : 'Início de ') + inicio + ': ' +
     execucoes(r.execucoes) + ', ' + tamanho.toLocaleString('pt-BR') + ' bytes; ' + situacao;
   if (p.resumo.textContent !== resumo) {
     p.resumo.textContent = resumo;
   }
-  p.baixa.setAttribute('aria-label', 'Baixar ' + this.relatorios.nome + ' do início de ' + quando);
-  p.esquece.setAttribute('aria-label', 'Esquecer o relatório do início de ' + quando);
-  p.li.classList.toggle('recusado', r.guarda === 'recusado' || r.guarda === 'indisponivel');
-  // The text only while it is open, as it is now.
-  if (p.detalhes.open && p.mostrado !== (r.restaurado || r.bytes)) {
-    p.mostrado = r.restaurado || r.bytes;
+  var baixa = 'Baixar ' + r.arquivo();
+  if (p.baixa.textContent !== baixa) {
+    p.baixa.textContent = baixa;
+  }
+  p.baixa.setAttribute('aria-label', baixa + ' do início de ' + inicio);
+  p.esquece.setAttribute('aria-label', 'Esquecer o relatório do início de ' + inicio);
+  p.li.classList.toggle('recusado', r.guarda === 'recusado' || r.guarda === 'indisponivel' ||
+    (r.restaurado && r.parcial));
+  // The text only while it is open, as it is now: the page's, or the
+  // storage's at its size of the moment.
+  var texto = r.restaurado ? r.tamanho : r.bytes;
+  if (p.detalhes.open && p.mostrado !== texto) {
+    p.mostrado = texto;
     r.texto().then(function (bytes) {
-      p.texto.textContent = decodifica.decode(bytes);
+      if (bytes) {
+        p.texto.textContent = decodifica.decode(bytes);
+      }
     });
   }
 };

@@ -25,6 +25,7 @@
 //   relatorios.estado();           // what the list shows, for the tests
 //   relatorios.assentado();        // the storage holds what it should
 //   relatorios.esqueceTodos();     // every report forgotten
+//   relatorios.sincroniza();       // the list as the storage holds it now
 //   relatorios.antesDeSair();      // read again; how many are not downloaded
 //   relatorios.vista = lista;      // what draws it: desenha(), tira(r)
 //                                  // (web/relatorios/lista.js)
@@ -39,7 +40,18 @@
 // share used up, a private window that keeps nothing, a browser without
 // IndexedDB for pages opened from disk), the report stays in the page,
 // downloadable, and its item says that it is not kept, so it is downloaded
-// before the page goes; nothing already kept is dropped to make room.
+// before the page goes; nothing already kept is dropped to make room. A
+// copy kept before such a refusal is short of what its start wrote: its
+// record says so (parcial), and so does its item, and the file it is
+// downloaded as is named for it (fila1-parcial.out).
+//
+// Other tabs and windows of the site share the storage: what one keeps or
+// forgets, the others' lists show, read again from the storage when it
+// says that another page changed it (armazem.aoMudar) and before a list
+// acts on what it holds (a download, forgetting them all). A report kept
+// by another page is downloaded from the storage as it holds it, or, when
+// it is gone, the list says so and downloads nothing. A forgotten report
+// leaves the list once the storage has removed it, not before.
 
 // --- One report ---------------------------------------------------------
 
@@ -76,10 +88,13 @@ function Relatorio(dono, dados) {
   // nada (nothing to keep), guardando, guardado, recusado (the storage
   // refused it), indisponivel (the browser keeps nothing)
   this.guarda = dados.noBanco ? 'guardado' : 'nada';
+  // The copy in the storage is short of what its start wrote.
+  this.parcial = !!dados.parcial;
   this.gravando = false;
   this.deNovo = false;
   this.agendado = false;
-  this.fora = false; // forgotten: out of the list
+  this.versao = 0; // one more at each write or removal of its record
+  this.fora = false; // forgotten: leaves the list once its record is gone
   this.execucoes = this.restaurado ? dados.execucoes || 0 : this.conta();
 }
 
@@ -157,28 +172,60 @@ Relatorio.prototype.termina = function () {
   this.dono.desenha();
 };
 
-// A promise of the text: the one in the page, or the storage's.
+// A promise of the text: the one in the page, or the storage's; null when
+// another page has forgotten it, which takes it out of the list.
 Relatorio.prototype.texto = function () {
   var eu = this;
   if (!this.restaurado) {
     return Promise.resolve(this.bytes || new Uint8Array(0));
   }
   return this.dono.armazem.texto(eu.id).then(function (registro) {
-    return (registro && registro.bytes) || new Uint8Array(0);
+    if (registro && registro.bytes) {
+      return registro.bytes;
+    }
+    if (!eu.dono.semBanco) {
+      eu.dono.esquecidoFora(eu);
+    }
+    return null;
   });
 };
 
-Relatorio.prototype.baixa = function () {
+// The name it is downloaded as: the report's, or, for a copy short of what
+// its start wrote, one that says so (fila1.out as fila1-parcial.out).
+Relatorio.prototype.arquivo = function () {
   var nome = this.dono.nome;
-  var salva = this.dono.salva;
-  this.atualiza();
-  if (this.restaurado) {
-    this.texto().then(function (bytes) {
-      salva(bytes, nome);
-    });
-  } else {
-    salva(this.bytes || new Uint8Array(0), nome);
+  if (!this.restaurado || !this.parcial) {
+    return nome;
   }
+  var ponto = nome.lastIndexOf('.');
+  return ponto > 0 ? nome.slice(0, ponto) + '-parcial' + nome.slice(ponto) : nome + '-parcial';
+};
+
+// Downloaded: the text in the page, or the storage's as it is now; one
+// another page has forgotten is not, and the list says so.
+Relatorio.prototype.baixa = function () {
+  var eu = this;
+  var salva = this.dono.salva;
+  if (this.fora) {
+    return;
+  }
+  this.atualiza();
+  if (!this.restaurado) {
+    salva(this.bytes || new Uint8Array(0), this.arquivo());
+    this.foiBaixado();
+    return;
+  }
+  this.texto().then(function (bytes) {
+    if (!bytes) {
+      eu.dono.avisa('esquecido', eu);
+      return;
+    }
+    salva(bytes, eu.arquivo());
+    eu.foiBaixado();
+  });
+};
+
+Relatorio.prototype.foiBaixado = function () {
   if (!this.baixado) {
     this.baixado = true;
     this.dono.guarda(this);
@@ -201,32 +248,141 @@ function Relatorios(opcoes) {
   this.atual = null;
   this.carregado = false;
   this.semBanco = false;
+  this.aviso = null; // the list's last word: {tipo, inicio}
+  this.sincronizando = null; // a read of the storage under way
+  this.releia = false; // and another after it
+  // The ids this page removes: Infinity while under way, then the
+  // number of the removal, counted in removidos.
+  this.esquecidos = new Map();
+  this.removidos = 0;
   this.armazem.aberto.then(function (aberto) {
     eu.semBanco = !aberto;
   });
 
-  // What the earlier visits kept.
-  this.armazem.registros().then(function (registros) {
-    (registros || []).filter(function (registro) {
-      return registro.programa === eu.programa;
-    }).sort(function (a, b) {
-      return b.inicio - a.inicio;
-    }).forEach(function (registro) {
-      eu.todos.push(new Relatorio(eu, {
-        id: registro.id,
-        inicio: registro.inicio,
-        tamanho: registro.tamanho,
-        execucoes: registro.execucoes,
-        restaurado: true,
-        base: null,
-        baixado: registro.baixado,
-        noBanco: true,
-      }));
-    });
+  // What the earlier visits kept, and then what other pages change.
+  this.sincroniza().then(function () {
     eu.carregado = true;
     eu.desenha();
   });
+  if (this.armazem.aoMudar) {
+    this.armazem.aoMudar(function () {
+      eu.sincroniza();
+    });
+  }
 }
+
+// A promise, kept once the list is what the storage holds: the records of
+// this program that another page has kept join it, those it has forgotten
+// leave it, those kept by another page are as it has them now. A report
+// whose record this page writes meanwhile is left as it is.
+Relatorios.prototype.sincroniza = function () {
+  var eu = this;
+  if (this.sincronizando) {
+    this.releia = true;
+    return this.sincronizando;
+  }
+  var versoes = new Map(this.todos.map(function (r) {
+    return [r, r.versao];
+  }));
+  var desde = this.removidos;
+  this.sincronizando = this.armazem.registros().then(function (registros) {
+    if (registros) {
+      eu.confere(registros, versoes, desde);
+    }
+    eu.sincronizando = null;
+    if (eu.releia) {
+      eu.releia = false;
+      return eu.sincroniza();
+    }
+    eu.desenha();
+    return undefined;
+  });
+  return this.sincronizando;
+};
+
+Relatorios.prototype.confere = function (registros, versoes, desde) {
+  var eu = this;
+  var guardados = new Map();
+  registros.forEach(function (registro) {
+    if (registro.programa === eu.programa) {
+      guardados.set(registro.id, registro);
+    }
+  });
+  this.todos.slice().forEach(function (r) {
+    var registro = guardados.get(r.id);
+    guardados.delete(r.id);
+    if (r.gravando || versoes.get(r) !== r.versao || r.fora) {
+      return;
+    }
+    if (!registro) {
+      if (r.noBanco) {
+        eu.esquecidoFora(r);
+      }
+      return;
+    }
+    if (r.restaurado) {
+      r.tamanho = registro.tamanho || 0;
+      r.execucoes = registro.execucoes || 0;
+      r.baixado = !!registro.baixado;
+      r.parcial = !!registro.parcial;
+    }
+  });
+  guardados.forEach(function (registro) {
+    if (eu.esquecidos.get(registro.id) > desde) {
+      return; // read before this page's removal of it
+    }
+    var r = new Relatorio(eu, {
+      id: registro.id,
+      inicio: registro.inicio,
+      tamanho: registro.tamanho,
+      execucoes: registro.execucoes,
+      restaurado: true,
+      base: null,
+      baixado: registro.baixado,
+      parcial: registro.parcial,
+      noBanco: true,
+    });
+    // After the current start, newest first.
+    var i = eu.todos[0] && eu.todos[0] === eu.atual ? 1 : 0;
+    while (i < eu.todos.length && eu.todos[i].inicio >= r.inicio) {
+      i++;
+    }
+    eu.todos.splice(i, 0, r);
+  });
+};
+
+// Another page has forgotten r: out of the list, unless its start still
+// runs here, which keeps what was forgotten, the copy the storage held, as
+// its base, as when it is forgotten here; what it wrote since is kept
+// again.
+Relatorios.prototype.esquecidoFora = function (r) {
+  var esquecido = r.textoGuardado || r.bytes;
+  r.noBanco = false;
+  r.textoGuardado = null;
+  r.parcial = false;
+  if (r.le) {
+    if (esquecido) {
+      r.base = esquecido;
+    }
+    r.baixado = false;
+    r.guarda = 'nada';
+    if (r.temConteudo()) {
+      this.guarda(r);
+    }
+  } else {
+    this.tira(r);
+  }
+  this.desenha();
+};
+
+// The list's word of what happened to r: esquecido (another page forgot it
+// before it was downloaded).
+Relatorios.prototype.avisa = function (tipo, r) {
+  this.aviso = { tipo: tipo, inicio: r.inicio };
+  if (this.vista && this.vista.avisa) {
+    this.vista.avisa(tipo, r);
+  }
+};
 
 Relatorios.prototype.desenha = function () {
   if (this.vista) {
@@ -234,10 +390,14 @@ Relatorios.prototype.desenha = function () {
   }
 };
 
+// Every report the storage holds for this program, also those that other
+// pages kept since this list last read it.
 Relatorios.prototype.esqueceTodos = function () {
   var eu = this;
-  this.todos.slice().forEach(function (r) {
-    eu.esquece(r);
+  return this.sincroniza().then(function () {
+    eu.todos.slice().forEach(function (r) {
+      eu.esquece(r);
+    });
   });
 };
 
@@ -281,15 +441,20 @@ Relatorios.prototype.tira = function (r) {
   }
 };
 
-// Forgotten: out of the storage, and out of the list unless its start
-// still runs, which keeps it as its base, to be kept again from what it
-// writes next.
+// Forgotten: out of the storage, and then out of the list, unless its
+// start still runs, which keeps it as its base, to be kept again from what
+// it writes next.
 Relatorios.prototype.esquece = function (r) {
+  if (r.fora) {
+    return;
+  }
   if (r.le) {
-    r.base = r.bytes;
+    if (r.bytes) {
+      r.base = r.bytes; // unread yet, its first read is its base
+    }
     r.baixado = false;
   } else {
-    this.tira(r);
+    r.fora = true;
   }
   this.guarda(r);
   this.desenha();
@@ -301,9 +466,25 @@ Relatorios.prototype.pendentes = function () {
   }).length;
 };
 
+// Its record: what the storage keeps of r beside its text.
+Relatorios.prototype.registro = function (r) {
+  return {
+    id: r.id,
+    programa: this.programa,
+    nome: this.nome,
+    inicio: r.inicio,
+    tamanho: r.tamanho,
+    execucoes: r.execucoes,
+    baixado: r.baixado,
+    parcial: r.parcial,
+  };
+};
+
 // The record of r in the storage follows it: written when it holds
 // something typed, removed when it is forgotten or holds nothing. One
 // write at a time per report; a change during one is written after it.
+// A text the storage refuses leaves the copy it kept before, whose record
+// is then marked as short of the report.
 Relatorios.prototype.guarda = function (r) {
   var eu = this;
   if (r.gravando) {
@@ -313,13 +494,20 @@ Relatorios.prototype.guarda = function (r) {
   var manter = !r.fora && r.temConteudo();
   if (!manter && !r.noBanco) {
     r.guarda = 'nada';
+    if (r.fora) {
+      this.tira(r);
+    }
     return;
   }
   if (this.semBanco) {
     r.guarda = manter ? 'indisponivel' : 'nada';
+    if (r.fora) {
+      this.tira(r);
+    }
     return;
   }
   r.gravando = true;
+  r.versao++;
   r.guarda = manter ? 'guardando' : r.guarda;
   var erro = null;
   var texto = null;
@@ -327,29 +515,49 @@ Relatorios.prototype.guarda = function (r) {
     // The text only when it changed: a download changes the record.
     texto = r.bytes;
   }
+  var registro = this.registro(r);
+  if (texto) {
+    registro.parcial = false;
+  }
   var feito = manter
-    ? this.armazem.guarda({
-        id: r.id,
-        programa: eu.programa,
-        nome: eu.nome,
-        inicio: r.inicio,
-        tamanho: r.tamanho,
-        execucoes: r.execucoes,
-        baixado: r.baixado,
-      }, texto, function (e) {
+    ? this.armazem.guarda(registro, texto, function (e) {
         erro = e;
       })
     : this.armazem.apaga(r.id);
-  if (manter) {
+  if (manter && texto) {
     r.noBanco = true;
   }
+  if (!manter) {
+    this.esquecidos.set(r.id, Infinity);
+  }
   feito.then(function (ok) {
+    if (manter && texto && ok === undefined && r.textoGuardado) {
+      // Refused: the copy kept before stays, short of the report.
+      registro.parcial = true;
+      return eu.armazem.guarda(registro, null).then(function (marcado) {
+        r.parcial = !!marcado;
+        return marcado === false ? false : undefined;
+      });
+    }
+    return ok;
+  }).then(function (ok) {
     r.gravando = false;
+    if (manter && ok && texto) {
+      r.textoGuardado = texto;
+      r.parcial = false;
+    }
     if (!manter && ok) {
       r.noBanco = false;
+      eu.esquecidos.set(r.id, ++eu.removidos);
     }
-    if (ok && texto) {
-      r.textoGuardado = texto;
+    if (manter && !ok && !r.textoGuardado && !r.restaurado) {
+      r.noBanco = false; // nothing of it was ever kept
+    }
+    if (manter && ok === false) {
+      // Its record is gone: another page forgot it meanwhile.
+      r.deNovo = false;
+      eu.esquecidoFora(r);
+      return;
     }
     if (r.deNovo) {
       r.deNovo = false;
@@ -363,6 +571,17 @@ Relatorios.prototype.guarda = function (r) {
       }
     } else {
       r.guarda = 'nada';
+      if (r.fora) {
+        if (ok) {
+          eu.tira(r);
+        } else {
+          // Still kept: it stays in the list.
+          r.fora = false;
+          eu.esquecidos.set(r.id, 0);
+          r.guarda = 'guardado';
+          console.warn('relatorio nao esquecido');
+        }
+      }
     }
     eu.desenha();
   });
@@ -371,7 +590,7 @@ Relatorios.prototype.guarda = function (r) {
 // The storage holds what it should: what earlier visits kept is in the
 // list, no read or write is under way.
 Relatorios.prototype.assentado = function () {
-  return this.carregado && this.todos.every(function (r) {
+  return this.carregado && !this.sincronizando && this.todos.every(function (r) {
     return !r.gravando && !r.agendado;
   });
 };
@@ -387,6 +606,8 @@ Relatorios.prototype.estado = function () {
       baixado: r.baixado,
       pendente: r.pendente(),
       guarda: r.guarda,
+      parcial: r.parcial,
+      esquecendo: r.fora,
     };
   });
 };
