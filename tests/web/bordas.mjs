@@ -98,6 +98,36 @@ const casos = {
 const lista = casos[opcoes.programa];
 assert.ok(lista, `--programa: one of ${Object.keys(casos).join(', ')}`);
 
+// The words that some cases must carry, given the figures as the page has
+// them (id, notes, text alternative).
+const figura = (fs_, id) => fs_.find((f) => f.id === `figura-${id}`);
+// The note of a long distribution names, as the rest, the values of n that
+// the picture leaves out, and only those.
+function restoDaJanela(fs_, ultimo) {
+  const nota = figura(fs_, 'probabilidades').notas.find((n) => n.startsWith('O gráfico mostra'));
+  assert.ok(nota, 'the note of the part drawn');
+  const [, a, b] = nota.match(/^O gráfico mostra n de (\d+) a (\d+),/).map(Number);
+  const resto = [];
+  if (a > 0) {
+    resto.push(a === 1 ? 'n = 0' : `n de 0 a ${a - 1}`);
+  }
+  if (b < ultimo) {
+    resto.push(b + 1 === ultimo ? `n = ${ultimo}` : `n de ${b + 1} a ${ultimo}`);
+  }
+  assert.ok(nota.includes(`os demais valores (${resto.join(' e ')}) somam`), nota);
+}
+const confere = {
+  'lambda=2&mi=1&k=32767': (fs_) => restoDaJanela(fs_, 32767),
+  'lambda=0.5&mi=1&k=32767': (fs_) => restoDaJanela(fs_, 32767),
+  // B for 1 to 32767 servers, the most the program takes, not to 2c.
+  'lambda=30000&mi=1&c=30000': (fs_) => {
+    const bloqueio = figura(fs_, 'bloqueio');
+    assert.ok(bloqueio.alternativa.includes('para c de 1 a 32767 servidores'), bloqueio.alternativa);
+    assert.ok(bloqueio.notas.some((n) => n.includes('de 1 a 32767 servidores') && n.includes('2c = 60000')),
+      bloqueio.notas.join('\n'));
+  },
+};
+
 // The page's own clock of how late a timer fires: each stretch between two
 // of its firings, with its start and end; and Chromium's long tasks.
 function vigia() {
@@ -157,6 +187,8 @@ try {
           maior,
           figuras: Array.from(document.querySelectorAll('#painel .figura')).map((f) => ({
             id: f.id,
+            notas: Array.from(f.querySelectorAll('.nota')).map((n) => n.textContent),
+            alternativa: f.querySelector('.grafico').getAttribute('aria-label') || '',
             desenhada: f.querySelector('.grafico').dataset.desenhada === 'sim',
             semImagem: Array.from(f.querySelectorAll('.nota'))
               .some((n) => n.textContent.startsWith('Este navegador não desenhou a imagem: ')),
@@ -177,6 +209,9 @@ try {
       assert.ok(visto.figuras.every((f) => f.desenhada) || visto.erro !== null, `${caso}: the panel records why`);
       assert.deepEqual(erros.filter((e) => !visto.erro || !e.includes(visto.erro.replace(/^\w+: /, ''))), [],
         `${caso}: no error in the console`);
+      if (confere[caso]) {
+        confere[caso](visto.figuras);
+      }
       const limite = LENTOS[caso] || TAREFA;
       assert.ok(visto.maior <= limite,
         `${caso}: the panel held the main thread ${visto.maior.toFixed(0)} ms (at most ${limite})`);

@@ -186,6 +186,21 @@ const exercicios = {
       const mostrado = t.match(/Numero Esperado de Clientes no Sistema: (\S+)/)[1];
       assert.ok(curva.notas.some((n) => n.includes('Ponto da corrida') && n.includes(`= ${mostrado}`)),
         `the run's point is L = ${mostrado}, as the program shows it`);
+      // The curve's values are the program's floats, which the words say;
+      // where the run's L or W prints otherwise than the exact value, the
+      // words give both.
+      assert.ok(curva.notas.some((n) => n.includes('em float') && n.includes('pode diferir do valor exato')),
+        curva.notas.join('\n'));
+      const wMostrado = t.match(/Tempo Medio que o Cliente Espera no Sistema: (\S+)/);
+      const exatos = [['L', mostrado, media(p)], ['W', wMostrado[1], media(p) / (7 * (1 - p[9]))]];
+      const diferem = exatos.filter(([, impresso, exato]) => impresso !== exato.toFixed(6));
+      for (const [nome, impresso, exato] of diferem) {
+        assert.ok(curva.notas.some((n) => n.includes(`O programa imprime`) && n.includes(`${nome} = ${impresso}`) &&
+          n.includes(`${nome} = ${exato.toFixed(6)}`)), `${nome}: ${curva.notas.join('\n')}`);
+      }
+      if (!diferem.length) {
+        assert.ok(!curva.notas.some((n) => n.includes('O programa imprime')), curva.notas.join('\n'));
+      }
     },
   },
   multiqueue: {
