@@ -169,9 +169,17 @@ function rotulos(u, lista, eixo, espaco, passo) {
   });
 }
 
+// Bars more than this many, narrower than a pixel, are drawn as the steps
+// of their tops, filled, which looks the same at a fraction of the cost.
+var BARRAS = 2000;
+
 function traco(figura, tipo, cor) {
   var s = { stroke: cor, width: 2, points: { show: false } };
-  if (tipo === 'barras') {
+  if (tipo === 'barras' && figura.x.valores.length > BARRAS) {
+    s.paths = window.uPlot.paths.stepped({ align: 1 });
+    s.fill = cor;
+    s.width = 0;
+  } else if (tipo === 'barras') {
     s.paths = window.uPlot.paths.bars({ size: [0.8, Infinity], align: 0 });
     s.fill = cor;
     s.width = 0;

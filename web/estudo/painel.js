@@ -94,8 +94,9 @@ function elementoCom(tipo, classe, texto) {
   return e;
 }
 
-// The run's values in one task, then each figure (its texts, its table, its
-// picture) in a task of its own, so that no one task holds the page long.
+// The run's values in one task, then each figure's texts and table in a
+// task of its own, and its picture in the next, so that no one task holds
+// the page long.
 PainelDeEstudo.prototype.desenha = function (corrida) {
   var este = this;
   var inicio = performance.now();
@@ -113,11 +114,13 @@ PainelDeEstudo.prototype.desenha = function (corrida) {
       este.situacao.textContent = 'Corrida ' + corrida.numero + ': ' + figuras.length +
         (figuras.length === 1 ? ' gráfico' : ' gráficos') + ' do modelo para as entradas desta corrida.';
       var cadeia = Promise.resolve();
-      figuras.forEach(function (figura, i) {
+      figuras.forEach(function (figura) {
         cadeia = cadeia.then(outraTarefa).then(function () {
           return este.estudo.textosDaTabela(figura, TABELA);
         }).then(function (textos) {
-          este.figura(corrida, figura, textos, i);
+          return este.figura(corrida, figura, textos);
+        }).then(outraTarefa).then(function (imagem) {
+          imagem();
         });
       });
       return cadeia;
@@ -140,17 +143,21 @@ PainelDeEstudo.prototype.desenha = function (corrida) {
     });
 };
 
-// A promise kept in a later task, after the page has drawn a frame and
-// had its turn (its timers, its input).
-function outraTarefa() {
+// A promise of valor kept in a later task, after the page has drawn a
+// frame and had its turn (its timers, its input).
+function outraTarefa(valor) {
   return new Promise(function (pronto) {
     requestAnimationFrame(function () {
-      setTimeout(pronto, 0);
+      setTimeout(function () {
+        pronto(valor);
+      }, 0);
     });
   });
 }
 
-PainelDeEstudo.prototype.figura = function (corrida, figura, textos, indice) {
+// A figure's place, words and table in the page; returns the function that
+// draws its picture.
+PainelDeEstudo.prototype.figura = function (corrida, figura, textos) {
   var este = this;
   var id = 'figura-' + figura.id;
   var caixa = elementoCom('figure', 'figura');
@@ -262,26 +269,27 @@ PainelDeEstudo.prototype.figura = function (corrida, figura, textos, indice) {
       figura.alternativa));
     png.remove();
   };
-  var grafico;
-  try {
-    grafico = new GraficoDeEstudo(imagem, figura, function (erro) {
-      este.graficos = este.graficos.filter(function (g) {
-        return g !== grafico;
+  return function () {
+    var grafico;
+    try {
+      grafico = new GraficoDeEstudo(imagem, figura, function (erro) {
+        este.graficos = este.graficos.filter(function (g) {
+          return g !== grafico;
+        });
+        semImagem(erro);
       });
+    } catch (erro) {
       semImagem(erro);
+      return;
+    }
+    grafico.semImagem = semImagem;
+    este.graficos.push(grafico);
+    png.addEventListener('click', function () {
+      grafico.png().then(function (blob) {
+        baixa(blob, base + '.png');
+      });
     });
-  } catch (erro) {
-    semImagem(erro);
-    return indice;
-  }
-  grafico.semImagem = semImagem;
-  this.graficos.push(grafico);
-  png.addEventListener('click', function () {
-    grafico.png().then(function (blob) {
-      baixa(blob, base + '.png');
-    });
-  });
-  return indice;
+  };
 };
 
 // The first failure is what the panel reports; each is in the console.
