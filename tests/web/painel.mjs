@@ -549,6 +549,57 @@ try {
     await contexto.close();
   }
 
+  // The chart library failing after the picture is drawn, at a new size
+  // (here made to throw in its batch, as the panel resizes it): each picture
+  // gives way to its words, and nothing escapes to the page.
+  {
+    const contexto = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const { pagina, erros } = await abre(contexto, serv.base);
+    const soErros = [];
+    pagina.on('pageerror', (erro) => soErros.push(String(erro)));
+    await pagina.addInitScript(() => {
+      let biblioteca;
+      Object.defineProperty(window, 'uPlot', {
+        configurable: true,
+        get: () => biblioteca,
+        set: (U) => {
+          const Falha = function (opcoes, dados, lugar) {
+            const u = new U(opcoes, dados, lugar);
+            const batch = u.batch;
+            u.batch = function (...argumentos) {
+              if (window.falhaDoGrafico) {
+                throw new RangeError('Invalid array length');
+              }
+              return batch.apply(this, argumentos);
+            };
+            return u;
+          };
+          biblioteca = Object.assign(Falha, U);
+        },
+      });
+    });
+    await pagina.goto(serv.base + `lossqueue.html?${exercicios.lossqueue.endereco}`);
+    await espera(pagina, 'tecla');
+    await painelPronto(pagina);
+    assert.deepEqual((await figuras(pagina)).map((f) => f.desenhada), [true, true]);
+    await pagina.evaluate(() => {
+      window.falhaDoGrafico = true;
+    });
+    await pagina.setViewportSize({ width: 700, height: 800 });
+    await pagina.waitForFunction(() => document.querySelectorAll('#painel .grafico canvas').length === 0,
+      undefined, { timeout: 20000, polling: 100 });
+    const fs5 = await figuras(pagina);
+    for (const f of fs5) {
+      assert.ok(f.notas.some((n) => n.startsWith('Este navegador não desenhou a imagem: ')), f.id);
+      assert.ok(f.linhas.length > 0, f.id);
+    }
+    assert.equal(await pagina.locator('#painel button[data-baixa="png"]').count(), 0);
+    assert.match(await pagina.evaluate(() => window.filas.painel().erro), /Invalid array length/);
+    assert.deepEqual(soErros, [], 'nothing escapes to the page');
+    assert.ok(erros.length > 0, 'the failure is in the console');
+    await contexto.close();
+  }
+
   // A phone's width and 320 px: nothing wider than the page.
   for (const viewport of [{ width: 390, height: 844 }, { width: 320, height: 700 }]) {
     for (const [programa, ex] of Object.entries(exercicios)) {
