@@ -27,6 +27,9 @@ test('the steps an address asks for', () => {
     // left out; anything else is typed as it is.
     { programa: 'finqueue', busca: '?lambda=7%0D%03%04&mi=%3Cb%3E&k=1e3',
       passos: [linha('7'), linha('<b>'), linha('1e3')] },
+    // A decimal comma is a point, as the entry bar makes it: 7,5 is 7.5, not 7.
+    { programa: 'finqueue', busca: '?lambda=7,5&mi=0%2C25&k=9', passos: [linha('7.5'), linha('0.25'), linha('9')] },
+    { programa: 'tracequeue', busca: '?chegadas=6&lambda=1,5,0&mi=2', passos: [linha('6'), linha('1.5.0'), linha('2')] },
   ];
   for (const caso of casos) {
     assert.deepEqual(plano(PROGRAMAS[caso.programa], new URLSearchParams(caso.busca)), caso.passos,

@@ -186,6 +186,21 @@ const exercicios = {
       const mostrado = t.match(/Numero Esperado de Clientes no Sistema: (\S+)/)[1];
       assert.ok(curva.notas.some((n) => n.includes('Ponto da corrida') && n.includes(`= ${mostrado}`)),
         `the run's point is L = ${mostrado}, as the program shows it`);
+      // The curve's values are the program's floats, which the words say;
+      // where the run's L or W prints otherwise than the exact value, the
+      // words give both.
+      assert.ok(curva.notas.some((n) => n.includes('em float') && n.includes('pode diferir do valor exato')),
+        curva.notas.join('\n'));
+      const wMostrado = t.match(/Tempo Medio que o Cliente Espera no Sistema: (\S+)/);
+      const exatos = [['L', mostrado, media(p)], ['W', wMostrado[1], media(p) / (7 * (1 - p[9]))]];
+      const diferem = exatos.filter(([, impresso, exato]) => impresso !== exato.toFixed(6));
+      for (const [nome, impresso, exato] of diferem) {
+        assert.ok(curva.notas.some((n) => n.includes(`O programa imprime`) && n.includes(`${nome} = ${impresso}`) &&
+          n.includes(`${nome} = ${exato.toFixed(6)}`)), `${nome}: ${curva.notas.join('\n')}`);
+      }
+      if (!diferem.length) {
+        assert.ok(!curva.notas.some((n) => n.includes('O programa imprime')), curva.notas.join('\n'));
+      }
     },
   },
   multiqueue: {
@@ -530,6 +545,57 @@ try {
     assert.equal(await pagina.locator('#painel button[data-baixa="png"]').count(), 0);
     assert.equal(await pagina.locator('#painel button[data-baixa="csv"]').count(), 2);
     assert.ok((await pagina.evaluate(() => window.filas.painel().erro)) !== null);
+    assert.ok(erros.length > 0, 'the failure is in the console');
+    await contexto.close();
+  }
+
+  // The chart library failing after the picture is drawn, at a new size
+  // (here made to throw in its batch, as the panel resizes it): each picture
+  // gives way to its words, and nothing escapes to the page.
+  {
+    const contexto = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const { pagina, erros } = await abre(contexto, serv.base);
+    const soErros = [];
+    pagina.on('pageerror', (erro) => soErros.push(String(erro)));
+    await pagina.addInitScript(() => {
+      let biblioteca;
+      Object.defineProperty(window, 'uPlot', {
+        configurable: true,
+        get: () => biblioteca,
+        set: (U) => {
+          const Falha = function (opcoes, dados, lugar) {
+            const u = new U(opcoes, dados, lugar);
+            const batch = u.batch;
+            u.batch = function (...argumentos) {
+              if (window.falhaDoGrafico) {
+                throw new RangeError('Invalid array length');
+              }
+              return batch.apply(this, argumentos);
+            };
+            return u;
+          };
+          biblioteca = Object.assign(Falha, U);
+        },
+      });
+    });
+    await pagina.goto(serv.base + `lossqueue.html?${exercicios.lossqueue.endereco}`);
+    await espera(pagina, 'tecla');
+    await painelPronto(pagina);
+    assert.deepEqual((await figuras(pagina)).map((f) => f.desenhada), [true, true]);
+    await pagina.evaluate(() => {
+      window.falhaDoGrafico = true;
+    });
+    await pagina.setViewportSize({ width: 700, height: 800 });
+    await pagina.waitForFunction(() => document.querySelectorAll('#painel .grafico canvas').length === 0,
+      undefined, { timeout: 20000, polling: 100 });
+    const fs5 = await figuras(pagina);
+    for (const f of fs5) {
+      assert.ok(f.notas.some((n) => n.startsWith('Este navegador não desenhou a imagem: ')), f.id);
+      assert.ok(f.linhas.length > 0, f.id);
+    }
+    assert.equal(await pagina.locator('#painel button[data-baixa="png"]').count(), 0);
+    assert.match(await pagina.evaluate(() => window.filas.painel().erro), /Invalid array length/);
+    assert.deepEqual(soErros, [], 'nothing escapes to the page');
     assert.ok(erros.length > 0, 'the failure is in the console');
     await contexto.close();
   }

@@ -43,6 +43,7 @@ const serv = await servidor(site);
 try {
   const faltam = [];
   const semIcone = [];
+  const licencas = [];
   for (const pagina of paginas(site)) {
     const endereco = new URL(pagina, serv.base);
     const { status, corpo } = await pede(endereco);
@@ -53,8 +54,13 @@ try {
       if (url.origin !== new URL(serv.base).origin) {
         continue; // the page names it, but nothing of it is loaded
       }
-      if ((await pede(url)).status !== 200) {
+      const resposta = await pede(url);
+      if (resposta.status !== 200) {
         faltam.push(`${pagina} -> ${alvo}`);
+      }
+      // A licence opens as text, not as a download.
+      if (/LICENSE/.test(alvo) && !resposta.tipo.startsWith('text/plain')) {
+        licencas.push(`${pagina} -> ${alvo} (${resposta.tipo})`);
       }
     }
     const icone = /<link rel="icon" href="data:image\/svg\+xml,([^"]*)" type="image\/svg\+xml"\/?>/.exec(texto);
@@ -72,6 +78,7 @@ try {
   }
   assert.deepEqual(faltam, [], 'files the pages name but the site lacks');
   assert.deepEqual(semIcone, [], 'pages that name no icon');
+  assert.deepEqual(licencas, [], 'licences that the pages name but a server gives as no text');
   const icone = await pede(new URL('/favicon.ico', serv.base));
   assert.equal(icone.status, 200, '/favicon.ico');
   assert.equal(icone.corpo.readUInt32LE(0), 0x00010000, '/favicon.ico is an icon');

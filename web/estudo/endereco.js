@@ -25,6 +25,12 @@ function semControles(texto) {
   return texto.replace(/[\u0000-\u001f\u007f-\u009f]/g, '');
 }
 
+// A decimal comma, as a Portuguese teacher writes 7,5, is the program's
+// point, as the entry bar under the terminal makes it.
+function comPonto(texto) {
+  return texto.replace(/,/g, '.');
+}
+
 // The steps that the address asks for: each entry a line, the keys
 // between two runs; up to the first entry it lacks.
 function plano(p, parametros) {
@@ -45,7 +51,7 @@ function plano(p, parametros) {
       if (listas[i][r] === undefined) {
         return passos;
       }
-      passos.push({ tipo: 'linha', texto: semControles(listas[i][r]) + '\r' });
+      passos.push({ tipo: 'linha', texto: comPonto(semControles(listas[i][r])) + '\r' });
     }
   }
   return passos;

@@ -144,9 +144,16 @@ function janela(m, p, nome) {
     var b = l[1];
     var nota = null;
     if (a > 0 || b < p.length - 1) {
+      var demais = [];
+      if (a > 0) {
+        demais.push(a === 1 ? nome + ' = 0' : nome + ' de 0 a ' + (a - 1));
+      }
+      if (b < p.length - 1) {
+        demais.push(b + 2 === p.length ? nome + ' = ' + (b + 1) : nome + ' de ' + (b + 1) + ' a ' + (p.length - 1));
+      }
       nota = 'O gráfico mostra ' + nome + ' de ' + a + ' a ' + b + ', onde está a massa da ' +
-        'distribuição; os demais valores (' + nome + ' de 0 a ' + (p.length - 1) +
-        ') somam ' + texto(m, fora) + ' e estão nos dados (CSV).';
+        'distribuição; os demais valores (' + demais.join(' e ') + ') somam ' + texto(m, fora) +
+        ' e estão nos dados (CSV).';
     }
     return { inicio: a, valores: p.subarray(a, b + 1), nota: nota };
   });
@@ -224,6 +231,9 @@ programas.finqueue = function (m, e) {
     var ponto = mem.duplos(3);
     m._filas_finqueue_ponto(lambda, mi, k, ponto);
     var run = mem.leDuplos(ponto, 3);
+    var pExatos = mem.duplos(2);
+    m._filas_finqueue_exatos(lambda, mi, k, pExatos);
+    var exatos = mem.leDuplos(pExatos, 2);
     var curva = {
       id: 'curva',
       titulo: 'Número médio L e tempo médio W no sistema contra a taxa de chegada (μ = ' +
@@ -240,7 +250,12 @@ programas.finqueue = function (m, e) {
       ],
       referencias: [],
       marca: { x: run[0], y: [run[1], run[2]], nome: 'corrida' },
-      notas: ['No ponto da corrida, L e W são os valores que o programa mostra.'],
+      notas: ['No ponto da corrida, L e W são os valores que o programa mostra. Em cada λ, L e W ' +
+        'são os que o programa calcula, em float, com cerca de sete algarismos: o sexto decimal da ' +
+        'tabela pode diferir do valor exato do modelo.'].concat(notaDosImpressos(m, [
+        { nome: 'L', impresso: run[1], exato: exatos[0] },
+        { nome: 'W', impresso: run[2], exato: exatos[1] },
+      ], 'ele calcula estas medidas em float, com cerca de sete algarismos')),
     };
     return [distribuicao, curva];
   });
@@ -376,6 +391,12 @@ programas.lossqueue = function (m, e) {
     var s = m._filas_lossqueue_bloqueio(lambda, mi, c, ps, pb, cap);
     var servidores = mem.leInteiros(ps, s);
     var bigb = mem.leDuplos(pb, s);
+    // The curve goes up to 2c servers, or to the most that the program takes.
+    var notasCurva = notasB;
+    if (s < cap) {
+      notasCurva = ['A curva vai de 1 a ' + s + ' servidores, o maior número que o programa aceita, ' +
+        'e não até 2c = ' + cap + '.'].concat(notasB);
+    }
     return [
       {
         id: 'probabilidades',
@@ -402,7 +423,7 @@ programas.lossqueue = function (m, e) {
         series: [{ nome: 'B (probabilidade)', valores: bigb }],
         referencias: [],
         marca: { x: c, y: [bigb[c - 1]], nome: 'corrida' },
-        notas: notasB,
+        notas: notasCurva,
       },
     ];
   });

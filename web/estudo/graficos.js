@@ -23,7 +23,7 @@ var TEXTO = '#1a1a1a';
 var GRADE = '#d0d0d0';
 var FONTE = '12px system-ui, sans-serif';
 
-function GraficoDeEstudo(elemento, figura) {
+function GraficoDeEstudo(elemento, figura, falha) {
   this.elemento = elemento;
   this.figura = figura;
   var lugar = document.createElement('div');
@@ -31,13 +31,29 @@ function GraficoDeEstudo(elemento, figura) {
   elemento.appendChild(lugar);
   this.lugar = lugar;
   this.legenda(figura);
-  this.plot = new window.uPlot(this.opcoes(figura, this.largura()), this.dados(figura), lugar);
+  // Drawn at once, inside this call (uPlot's batch), not in the library's
+  // deferred commit: a failure of the library throws here, where the
+  // panel catches it.
+  this.plot = new window.uPlot(this.opcoes(figura, this.largura()), this.dados(figura), function (u, inicia) {
+    lugar.appendChild(u.root);
+    u.batch(inicia);
+  });
   var este = this;
   if (window.ResizeObserver) {
     this.observador = new ResizeObserver(function () {
       var largura = este.largura();
-      if (largura !== este.plot.width) {
-        este.plot.setSize({ width: largura, height: ALTURA });
+      if (largura === este.plot.width) {
+        return;
+      }
+      try {
+        este.plot.batch(function (u) {
+          u.setSize({ width: largura, height: ALTURA });
+        });
+      } catch (erro) {
+        este.destroi();
+        if (falha) {
+          falha(erro);
+        }
       }
     });
     this.observador.observe(elemento);
@@ -48,22 +64,122 @@ GraficoDeEstudo.prototype.largura = function () {
   return Math.max(200, Math.floor(this.elemento.clientWidth));
 };
 
-// The series, then each reference value as a series of its own.
+// The series, then each reference value as a series of its own. A point
+// whose x is not a finite number is left out; a value that is not finite
+// is a gap (null) in its series.
 GraficoDeEstudo.prototype.dados = function (figura) {
-  var n = figura.x.valores.length;
-  var dados = [figura.x.valores];
+  var x = figura.x.valores;
+  var indices = null;
+  if (!Array.prototype.every.call(x, Number.isFinite)) {
+    indices = [];
+    for (var i = 0; i < x.length; i++) {
+      if (Number.isFinite(x[i])) {
+        indices.push(i);
+      }
+    }
+  }
+  var escolhe = function (valores) {
+    return indices ? indices.map(function (i) {
+      return valores[i];
+    }) : valores;
+  };
+  var finitos = function (valores) {
+    var v = escolhe(valores);
+    if (Array.prototype.every.call(v, Number.isFinite)) {
+      return v;
+    }
+    return Array.prototype.map.call(v, function (y) {
+      return Number.isFinite(y) ? y : null;
+    });
+  };
+  var n = indices ? indices.length : x.length;
+  var dados = [escolhe(x)];
   figura.series.forEach(function (s) {
-    dados.push(s.valores);
+    dados.push(finitos(s.valores));
   });
   figura.referencias.forEach(function (r) {
-    dados.push(new Float64Array(n).fill(r.valor));
+    dados.push(Number.isFinite(r.valor) ? new Float64Array(n).fill(r.valor) : new Array(n).fill(null));
   });
   return dados;
 };
 
+// A scale's range for the values from min to max: that of the library
+// (uPlot.rangeNum, with its margin), except where there is nothing to
+// range. Values all alike, or alike to a part in a million (W at every
+// lambda with K = 1, equal but for the last digit of a float), get a range
+// around them that the axis can divide; no finite value, [0, 1]. The x
+// axis (justo) spans its values exactly, as the library's own does.
+var IGUAIS = 1e-6;
+function intervalo(min, max, justo) {
+  if (min === null || max === null || !Number.isFinite(min) || !Number.isFinite(max)) {
+    return [0, 1];
+  }
+  var maior = Math.max(Math.abs(min), Math.abs(max));
+  if (max - min <= maior * IGUAIS) {
+    var meio = min / 2 + max / 2;
+    var margem = Math.abs(meio) > 0 ? Math.abs(meio) / 10 : 1;
+    return [meio - margem, meio + margem];
+  }
+  return justo ? [min, max] : window.uPlot.rangeNum(min, max, 0.1, true);
+}
+
+// The steps between an axis's ticks: the library's own (1, 2, 2.5 and 5
+// times a power of ten) from 1e-32, and on up to the largest doubles.
+var PASSOS = (function () {
+  var passos = [];
+  for (var e = -32; e <= 307; e++) {
+    [1, 2, 2.5, 5].forEach(function (m) {
+      passos.push(Number(m + 'e' + e));
+    });
+  }
+  return passos;
+}());
+
+// The ticks from min to max at the step, each a multiple of it, at most a
+// few hundred: none where the step does not divide the range.
+var MARCAS = 400;
+function marcas(u, eixo, min, max, passo) {
+  if (!(passo > 0) || !Number.isFinite(min) || !Number.isFinite(max) || (max - min) / passo > MARCAS) {
+    return [];
+  }
+  var primeira = Math.ceil(min / passo);
+  var lista = [];
+  for (var i = primeira; i * passo <= max + passo * 1e-9 && lista.length < MARCAS; i++) {
+    lista.push(Number((i * passo).toPrecision(12)));
+  }
+  return lista;
+}
+
+// The ticks' texts: the library's (in the page's language) between a
+// thousandth and a billion; beyond, as a power of ten ("2,5e-30").
+function rotulos(u, lista, eixo, espaco, passo) {
+  var grandes = lista.some(function (v) {
+    return Math.abs(v) >= 1e9;
+  });
+  if (passo >= 1e-3 && !grandes) {
+    return lista.map(function (v) {
+      return window.uPlot.fmtNum(v);
+    });
+  }
+  var virgula = window.uPlot.fmtNum(1.5).charAt(1);
+  var maior = Math.max.apply(null, lista.map(Math.abs));
+  var algarismos = Math.min(15, Math.max(0, Math.ceil(Math.log10(maior / passo) - 1e-9)));
+  return lista.map(function (v) {
+    return v === 0 ? '0' : v.toExponential(algarismos).replace(/\.?0+e/, 'e').replace('.', virgula);
+  });
+}
+
+// Bars more than this many, narrower than a pixel, are drawn as the steps
+// of their tops, filled, which looks the same at a fraction of the cost.
+var BARRAS = 2000;
+
 function traco(figura, tipo, cor) {
   var s = { stroke: cor, width: 2, points: { show: false } };
-  if (tipo === 'barras') {
+  if (tipo === 'barras' && figura.x.valores.length > BARRAS) {
+    s.paths = window.uPlot.paths.stepped({ align: 1 });
+    s.fill = cor;
+    s.width = 0;
+  } else if (tipo === 'barras') {
     s.paths = window.uPlot.paths.bars({ size: [0.8, Infinity], align: 0 });
     s.fill = cor;
     s.width = 0;
@@ -83,13 +199,12 @@ GraficoDeEstudo.prototype.opcoes = function (figura, largura) {
   var series = [{}];
   var escalas = { x: { time: false } };
   var eixos = [
-    { label: figura.x.nome, stroke: TEXTO, font: FONTE, labelFont: FONTE, grid: { stroke: GRADE, width: 1 } },
+    { label: figura.x.nome, stroke: TEXTO, font: FONTE, labelFont: FONTE, grid: { stroke: GRADE, width: 1 },
+      incrs: PASSOS, splits: marcas, values: rotulos },
   ];
-  if (figura.tipo === 'barras') {
-    escalas.x.range = function (u, min, max) {
-      return [min - 0.5, max + 0.5];
-    };
-  }
+  escalas.x.range = function (u, min, max) {
+    return figura.tipo === 'barras' ? [min - 0.5, max + 0.5] : intervalo(min, max, true);
+  };
   var usadas = {};
   figura.series.forEach(function (s, i) {
     var escala = s.escala || 'y';
@@ -97,11 +212,12 @@ GraficoDeEstudo.prototype.opcoes = function (figura, largura) {
     if (!usadas[escala]) {
       usadas[escala] = true;
       escalas[escala] = { auto: true };
-      if (figura.tipo === 'barras') {
-        escalas[escala].range = function (u, min, max) {
-          return [0, max > 0 ? max * 1.05 : 1];
-        };
-      }
+      escalas[escala].range = function (u, min, max) {
+        if (figura.tipo === 'barras') {
+          return [0, max > 0 && Number.isFinite(max) ? max * 1.05 : 1];
+        }
+        return intervalo(min, max);
+      };
       eixos.push({
         scale: escala,
         label: s.nome,
@@ -111,6 +227,9 @@ GraficoDeEstudo.prototype.opcoes = function (figura, largura) {
         labelFont: FONTE,
         grid: { show: Object.keys(usadas).length === 1, stroke: GRADE, width: 1 },
         size: 56,
+        incrs: PASSOS,
+        splits: marcas,
+        values: rotulos,
       });
     }
   });
@@ -126,6 +245,7 @@ GraficoDeEstudo.prototype.opcoes = function (figura, largura) {
     });
   });
   var marca = figura.marca;
+  var elemento = this.elemento;
   return {
     width: largura,
     height: ALTURA,
@@ -137,6 +257,8 @@ GraficoDeEstudo.prototype.opcoes = function (figura, largura) {
     hooks: {
       draw: [
         function (u) {
+          // The picture has been drawn (what the tests read).
+          elemento.dataset.desenhada = 'sim';
           if (!marca) {
             return;
           }

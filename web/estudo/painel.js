@@ -13,7 +13,8 @@
 //   var painel = new PainelDeEstudo(elemento, { programa, estudo });
 //   painel.corrida(entradas) // a run's entries, from the program
 //   painel.espera(estado)    // the page's state (web/pagina/filas.js)
-//   painel.estado()          // what the tests and the benchmark read
+//   painel.estado()          // what the tests and the benchmark read (inicio: when the
+//                            // last run's drawing began, by performance.now())
 // The rows that a table holds at the most; the CSV has them all.
 
 import { baixa } from '../pagina/baixa.js';
@@ -32,7 +33,15 @@ function PainelDeEstudo(elemento, opcoes) {
   this.pendente = null;
   this.desenhando = false;
   this.graficos = [];
-  this.feito = { corridas: 0, desenhadas: 0, numero: 0, entradas: null, tempos: null, erro: null };
+  this.feito = { corridas: 0, desenhadas: 0, numero: 0, entradas: null, tempos: null, erro: null,
+    inicio: null };
+  var este = this;
+  window.addEventListener('error', function (evento) {
+    if (evento.filename && /\/uplot\//.test(evento.filename)) {
+      evento.preventDefault();
+      este.semImagens(evento.error || evento.message);
+    }
+  });
 }
 
 PainelDeEstudo.prototype.corrida = function (entradas) {
@@ -85,33 +94,38 @@ function elementoCom(tipo, classe, texto) {
   return e;
 }
 
+// The run's values in one task, then each figure's texts and table in a
+// task of its own, and its picture in the next, so that no one task holds
+// the page long.
 PainelDeEstudo.prototype.desenha = function (corrida) {
   var este = this;
   var inicio = performance.now();
+  this.feito.inicio = inicio;
   var valores;
   return this.estudo
     .figuras(corrida.entradas)
     .then(function (figuras) {
       valores = performance.now();
-      return Promise.all(
-        figuras.map(function (figura) {
-          return este.estudo.textosDaTabela(figura, TABELA).then(function (textos) {
-            return { figura: figura, textos: textos };
-          });
-        }),
-      );
-    })
-    .then(function (prontas) {
       este.graficos.forEach(function (g) {
         g.destroi();
       });
       este.graficos = [];
       este.lugar.textContent = '';
-      este.situacao.textContent = 'Corrida ' + corrida.numero + ': ' + prontas.length +
-        (prontas.length === 1 ? ' gráfico' : ' gráficos') + ' do modelo para as entradas desta corrida.';
-      prontas.forEach(function (pronta, i) {
-        este.figura(corrida, pronta.figura, pronta.textos, i);
+      este.situacao.textContent = 'Corrida ' + corrida.numero + ': ' + figuras.length +
+        (figuras.length === 1 ? ' gráfico' : ' gráficos') + ' do modelo para as entradas desta corrida.';
+      var cadeia = Promise.resolve();
+      figuras.forEach(function (figura) {
+        cadeia = cadeia.then(outraTarefa).then(function () {
+          return este.estudo.textosDaTabela(figura, TABELA);
+        }).then(function (textos) {
+          return este.figura(corrida, figura, textos);
+        }).then(outraTarefa).then(function (imagem) {
+          imagem();
+        });
       });
+      return cadeia;
+    })
+    .then(function () {
       var desenho = performance.now();
       return new Promise(function (pronto) {
         requestAnimationFrame(function () {
@@ -129,7 +143,21 @@ PainelDeEstudo.prototype.desenha = function (corrida) {
     });
 };
 
-PainelDeEstudo.prototype.figura = function (corrida, figura, textos, indice) {
+// A promise of valor kept in a later task, after the page has drawn a
+// frame and had its turn (its timers, its input).
+function outraTarefa(valor) {
+  return new Promise(function (pronto) {
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        pronto(valor);
+      }, 0);
+    });
+  });
+}
+
+// A figure's place, words and table in the page; returns the function that
+// draws its picture.
+PainelDeEstudo.prototype.figura = function (corrida, figura, textos) {
   var este = this;
   var id = 'figura-' + figura.id;
   var caixa = elementoCom('figure', 'figura');
@@ -228,30 +256,64 @@ PainelDeEstudo.prototype.figura = function (corrida, figura, textos, indice) {
   this.lugar.appendChild(caixa);
 
   // A picture the browser cannot draw leaves its text, its table and its
-  // data in the page, and says so in its place.
-  var grafico;
-  try {
-    grafico = new GraficoDeEstudo(imagem, figura);
-  } catch (erro) {
-    if (this.feito.erro === null) {
-      this.feito.erro = String(erro);
-    }
-    console.error(erro);
+  // data in the page, and says so in its place: whether the chart library
+  // fails as the picture is made, at a later size, or anywhere else
+  // (semImagens).
+  var semImagem = function (erro) {
+    este.registra(erro);
     imagem.removeAttribute('role');
     imagem.removeAttribute('aria-label');
+    delete imagem.dataset.desenhada;
     imagem.textContent = '';
     imagem.appendChild(elementoCom('p', 'nota', 'Este navegador não desenhou a imagem: ' +
       figura.alternativa));
     png.remove();
-    return indice;
-  }
-  this.graficos.push(grafico);
-  png.addEventListener('click', function () {
-    grafico.png().then(function (blob) {
-      baixa(blob, base + '.png');
+  };
+  return function () {
+    var grafico;
+    try {
+      grafico = new GraficoDeEstudo(imagem, figura, function (erro) {
+        este.graficos = este.graficos.filter(function (g) {
+          return g !== grafico;
+        });
+        semImagem(erro);
+      });
+    } catch (erro) {
+      semImagem(erro);
+      return;
+    }
+    grafico.semImagem = semImagem;
+    este.graficos.push(grafico);
+    png.addEventListener('click', function () {
+      grafico.png().then(function (blob) {
+        baixa(blob, base + '.png');
+      });
     });
+  };
+};
+
+// The first failure is what the panel reports; each is in the console.
+PainelDeEstudo.prototype.registra = function (erro) {
+  if (this.feito.erro === null) {
+    this.feito.erro = String(erro);
+  }
+  console.error(erro);
+};
+
+// A failure of the chart library raised outside the panel's own calls
+// (its script's error, seen by the window): the pictures drawn give way to
+// their words.
+PainelDeEstudo.prototype.semImagens = function (erro) {
+  var graficos = this.graficos;
+  this.graficos = [];
+  graficos.forEach(function (g) {
+    try {
+      g.destroi();
+    } catch (e) {
+      // What is left of it goes with its place.
+    }
+    g.semImagem(erro);
   });
-  return indice;
 };
 
 PainelDeEstudo.prototype.estado = function () {

@@ -1,0 +1,225 @@
+// The study panel at the edges of each program's entries, in a headless
+// browser (Chromium by default, or Firefox ESR, or WebKitGTK):
+//
+//   node bordas.mjs --site DIR --programa finqueue|multiqueue|lossqueue|tracequeue [--motor ...]
+//
+// Each case of the program's table (a capacity or a number of servers of 1,
+// 2 and 32767; the two rates equal; a ratio a few units of a float's last
+// place from 1; the smallest and the largest rates; tracequeue with 1 and
+// 32767 arrivals and rates far apart) is opened by the teacher's link, in a
+// fresh page. The panel must draw every figure (its chart's own drawing hook
+// has run) or, where the browser cannot, keep its words, its table and its
+// data and say so in the picture's place; no error in the page; and the
+// longest stretch of the panel's work on the main thread (a timer of the
+// page's own that measures how late it fires, and Chromium's long tasks
+// too), timed from when the panel starts, after the program's run: printed
+// beside the goal of 200 ms, and failing the case where the page freezes.
+import assert from 'node:assert/strict';
+import { parseArgs } from 'node:util';
+
+import { OPCAO_MOTOR, abre, espera, navegador, servidor } from './comum.mjs';
+
+const { values: opcoes } = parseArgs({
+  options: {
+    site: { type: 'string' },
+    programa: { type: 'string' },
+    ...OPCAO_MOTOR,
+  },
+});
+
+// The longest stretch of the panel's work is measured and printed against
+// the goal of 200 ms at full speed, which a busy machine (the tests run in
+// parallel) cannot keep: speed is the benchmark's to judge. What fails here
+// is a page that freezes, the main thread held for seconds.
+const OBJETIVO = 200;
+const CONGELA = 2000;
+// How long a case may take to draw, in ms: a page that hangs fails here.
+const LIMITE = 45000;
+
+// Per program, its link's queries; the notes some of them must carry.
+const casos = {
+  finqueue: [
+    // W is 1/mu at every lambda when K = 1: a flat series.
+    'lambda=0.5&mi=1&k=1',
+    'lambda=1&mi=1&k=1',
+    'lambda=0.5&mi=1&k=2',
+    'lambda=1&mi=1&k=2',
+    'lambda=1&mi=1&k=32767',
+    'lambda=0.5&mi=1&k=32767',
+    // 1 - 2^-24 and 1 + 2^-23: a ratio one unit of a float from 1.
+    'lambda=0.99999994&mi=1&k=9',
+    'lambda=1.0000001&mi=1&k=9',
+    'lambda=0.99999994&mi=1&k=32767',
+    'lambda=1.2e-38&mi=1.2e-38&k=9',
+    'lambda=1e-30&mi=1&k=9',
+    'lambda=3.4e38&mi=3.4e38&k=9',
+    'lambda=1&mi=1e30&k=32767',
+    'lambda=2&mi=1&k=32767',
+  ],
+  multiqueue: [
+    'lambda=0.5&mi=1&c=1',
+    'lambda=1&mi=1&c=1',
+    'lambda=1&mi=1&c=2',
+    'lambda=1.5&mi=1&c=2',
+    'lambda=0.99999994&mi=1&c=1',
+    'lambda=1.9999999&mi=1&c=2',
+    'lambda=1&mi=1&c=32767',
+    'lambda=1.2e-38&mi=1.2e-38&c=2',
+    'lambda=1e-30&mi=1&c=2',
+    'lambda=3.4e38&mi=3.4e38&c=2',
+  ],
+  lossqueue: [
+    'lambda=1&mi=1&c=1',
+    'lambda=0.5&mi=1&c=1',
+    'lambda=1&mi=1&c=2',
+    'lambda=1&mi=1&c=32767',
+    'lambda=30000&mi=1&c=30000',
+    'lambda=1e-300&mi=1&c=5',
+    'lambda=1e300&mi=1e300&c=5',
+    'lambda=1e-300&mi=1e-300&c=32767',
+  ],
+  tracequeue: [
+    'chegadas=1&lambda=0.5&mi=1',
+    'chegadas=2&lambda=1&mi=1',
+    'chegadas=32767&lambda=0.5&mi=1',
+    'chegadas=32767&lambda=1&mi=1',
+    'chegadas=6&lambda=1&mi=1e-30',
+    'chegadas=50&lambda=1&mi=1e-17',
+    'chegadas=6&lambda=1e38&mi=1e-38',
+    'chegadas=6&lambda=1e-300&mi=1e300',
+  ],
+};
+const lista = casos[opcoes.programa];
+assert.ok(lista, `--programa: one of ${Object.keys(casos).join(', ')}`);
+
+// The words that some cases must carry, given the figures as the page has
+// them (id, notes, text alternative).
+const figura = (fs_, id) => fs_.find((f) => f.id === `figura-${id}`);
+// The note of a long distribution names, as the rest, the values of n that
+// the picture leaves out, and only those.
+function restoDaJanela(fs_, ultimo) {
+  const nota = figura(fs_, 'probabilidades').notas.find((n) => n.startsWith('O gráfico mostra'));
+  assert.ok(nota, 'the note of the part drawn');
+  const [, a, b] = nota.match(/^O gráfico mostra n de (\d+) a (\d+),/).map(Number);
+  const resto = [];
+  if (a > 0) {
+    resto.push(a === 1 ? 'n = 0' : `n de 0 a ${a - 1}`);
+  }
+  if (b < ultimo) {
+    resto.push(b + 1 === ultimo ? `n = ${ultimo}` : `n de ${b + 1} a ${ultimo}`);
+  }
+  assert.ok(nota.includes(`os demais valores (${resto.join(' e ')}) somam`), nota);
+}
+const confere = {
+  'lambda=2&mi=1&k=32767': (fs_) => restoDaJanela(fs_, 32767),
+  'lambda=0.5&mi=1&k=32767': (fs_) => restoDaJanela(fs_, 32767),
+  // B for 1 to 32767 servers, the most the program takes, not to 2c.
+  'lambda=30000&mi=1&c=30000': (fs_) => {
+    const bloqueio = figura(fs_, 'bloqueio');
+    assert.ok(bloqueio.alternativa.includes('para c de 1 a 32767 servidores'), bloqueio.alternativa);
+    assert.ok(bloqueio.notas.some((n) => n.includes('de 1 a 32767 servidores') && n.includes('2c = 60000')),
+      bloqueio.notas.join('\n'));
+  },
+};
+
+// The page's own clock of how late a timer fires: each stretch between two
+// of its firings, with its start and end; and Chromium's long tasks.
+function vigia() {
+  window.__atrasos = [];
+  let antes = performance.now();
+  const pulso = () => {
+    const agora = performance.now();
+    if (agora - antes > 50) {
+      window.__atrasos.push([antes, agora]);
+    }
+    antes = agora;
+    setTimeout(pulso, 0);
+  };
+  setTimeout(pulso, 0);
+  try {
+    new PerformanceObserver((lista) => {
+      for (const t of lista.getEntries()) {
+        window.__atrasos.push([t.startTime, t.startTime + t.duration]);
+      }
+    }).observe({ type: 'longtask', buffered: true });
+  } catch {
+    // An engine without long tasks has the timer alone.
+  }
+}
+
+const serv = await servidor(opcoes.site);
+const browser = await navegador(opcoes.motor);
+const medidas = [];
+const falhas = [];
+try {
+  for (const caso of lista) {
+    const contexto = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const { pagina, erros } = await abre(contexto, serv.base);
+    const soErros = [];
+    pagina.on('pageerror', (erro) => soErros.push(String(erro)));
+    try {
+      await pagina.addInitScript(vigia);
+      await pagina.goto(serv.base + `${opcoes.programa}.html?${caso}`);
+      await espera(pagina, ['tecla', 'fim'], '', LIMITE);
+      await pagina.waitForFunction(
+        () => window.filas.painel && window.filas.painel().desenhadas >= 1 && !window.filas.painel().desenhando,
+        undefined, { timeout: LIMITE, polling: 100 });
+      // A chart's drawing after the panel's own work (the chart library's
+      // deferred one) has its frame to run in.
+      await pagina.evaluate(() => new Promise((pronto) => requestAnimationFrame(() => setTimeout(pronto, 50))));
+      const visto = await pagina.evaluate(() => {
+        const estado = window.filas.painel();
+        const inicio = estado.inicio;
+        let maior = 0;
+        for (const [a, b] of window.__atrasos) {
+          if (b > inicio) {
+            maior = Math.max(maior, b - Math.max(a, inicio));
+          }
+        }
+        return {
+          erro: estado.erro,
+          maior,
+          figuras: Array.from(document.querySelectorAll('#painel .figura')).map((f) => ({
+            id: f.id,
+            notas: Array.from(f.querySelectorAll('.nota')).map((n) => n.textContent),
+            alternativa: f.querySelector('.grafico').getAttribute('aria-label') || '',
+            desenhada: f.querySelector('.grafico').dataset.desenhada === 'sim',
+            semImagem: Array.from(f.querySelectorAll('.nota'))
+              .some((n) => n.textContent.startsWith('Este navegador não desenhou a imagem: ')),
+            linhas: f.querySelectorAll('tbody tr').length,
+            csv: Boolean(f.querySelector('button[data-baixa="csv"]')),
+            png: Boolean(f.querySelector('button[data-baixa="png"]')),
+          })),
+        };
+      });
+      medidas.push(`${caso}: ${visto.maior.toFixed(0)} ms${visto.maior > OBJETIVO ? ` (over ${OBJETIVO} ms)` : ''}`);
+      assert.ok(visto.figuras.length >= 1, `${caso}: its figures`);
+      for (const f of visto.figuras) {
+        assert.ok(f.linhas > 0 && f.csv, `${caso}: ${f.id} keeps its table and its data`);
+        assert.ok(f.desenhada || (f.semImagem && !f.png),
+          `${caso}: ${f.id} is neither drawn nor said not to be (${JSON.stringify(f)}, ${visto.erro})`);
+      }
+      assert.deepEqual(soErros, [], `${caso}: no error in the page`);
+      assert.ok(visto.figuras.every((f) => f.desenhada) || visto.erro !== null, `${caso}: the panel records why`);
+      assert.deepEqual(erros.filter((e) => !visto.erro || !e.includes(visto.erro.replace(/^\w+: /, ''))), [],
+        `${caso}: no error in the console`);
+      if (confere[caso]) {
+        confere[caso](visto.figuras);
+      }
+      assert.ok(visto.maior <= CONGELA, `${caso}: the panel held the main thread ${visto.maior.toFixed(0)} ms`);
+    } catch (erro) {
+      falhas.push(erro.message.split('\n')[0]);
+    } finally {
+      await contexto.close().catch(() => {});
+    }
+  }
+} finally {
+  await browser.close().catch(() => {});
+  await serv.fecha();
+}
+console.log(`${opcoes.programa} in ${opcoes.motor}, the longest task of the panel:\n  ${medidas.join('\n  ')}`);
+if (falhas.length) {
+  console.error(`${falhas.length} of ${lista.length} cases failed:\n  ${falhas.join('\n  ')}`);
+  process.exit(1);
+}
+console.log(`the study panel at the edges of ${opcoes.programa}'s entries: ok`);
