@@ -10,6 +10,31 @@
 #   cmake -DENTRADA=... -DSAIDA=... -DIDIOMA=en -DPROGRAMA=finqueue -DICONE=favicon.svg -P manual_web.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/icone.cmake)
+
+# The SHA-256 digest of texto in base64, as a Content-Security-Policy names
+# a style by it.
+function(filas_base64_sha256 texto saida)
+  string(SHA256 hex "${texto}")
+  set(alfabeto "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  # 32 bytes: ten groups of three, then two bytes and one '='.
+  string(APPEND hex "00")
+  set(b64 "")
+  foreach(i RANGE 0 10)
+    math(EXPR pos "${i} * 6")
+    string(SUBSTRING "${hex}" ${pos} 6 grupo)
+    math(EXPR valor "0x${grupo}")
+    foreach(desloca 18 12 6 0)
+      if(i EQUAL 10 AND desloca EQUAL 0)
+        string(APPEND b64 "=")
+      else()
+        math(EXPR letra "(${valor} >> ${desloca}) & 63")
+        string(SUBSTRING "${alfabeto}" ${letra} 1 c)
+        string(APPEND b64 "${c}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${saida} "${b64}" PARENT_SCOPE)
+endfunction()
 filas_icone_embutido(${ICONE} icone)
 file(READ ${ENTRADA} html)
 set(programas finqueue tracequeue multiqueue lossqueue)
@@ -34,7 +59,7 @@ else()
       "<p>Este é o manual do programa num terminal. Na sua <a href=\"../../${PROGRAMA}.html\">página</a> o programa roda igual, com estas diferenças: o relatório fica na página, cujo botão o baixa (as linhas terminam em LF); a página não tem linha de comando (nem <code>--help</code> nem <code>--version</code>) nem Ctrl-Z; Ctrl-C e Ctrl-\\ terminam o programa, Enter ou o botão o iniciam de novo; o ambiente (<code>TERM</code>, sinais de fora) não se aplica.</p>\n"
       "<p>Os outros manuais: ${outros}. <a href=\"../${outro_idioma}/${PROGRAMA}.html\" hreflang=\"en\">Este manual em inglês</a>. <a href=\"../../index.html\">Os quatro programas</a>.</p>")
 endif()
-foreach(marca "<html>" "</style>" "<body>")
+foreach(marca "<html>" "<meta charset=\"utf-8\"/>" "<style>" "</style>" "<body>")
   string(FIND "${html}" "${marca}" onde)
   if(onde LESS 0)
     message(FATAL_ERROR "${ENTRADA}: no ${marca} in mandoc's page")
@@ -79,4 +104,15 @@ while(TRUE)
 endwhile()
 string(APPEND html "${resto}")
 
+# What the page may load: its own style (mandoc's, by its digest) and its
+# icon (a data: address); no script at all, nothing else.
+string(FIND "${html}" "<style>" inicio)
+string(FIND "${html}" "</style>" fim)
+math(EXPR inicio "${inicio} + 7")
+math(EXPR tamanho "${fim} - ${inicio}")
+string(SUBSTRING "${html}" ${inicio} ${tamanho} estilo)
+filas_base64_sha256("${estilo}" digesto)
+string(REPLACE "<meta charset=\"utf-8\"/>"
+       "<meta charset=\"utf-8\"/>\n  <meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'sha256-${digesto}'; img-src data:; object-src 'none'; base-uri 'none'; form-action 'none'\"/>"
+       html "${html}")
 file(WRITE ${SAIDA} "${html}")
