@@ -220,7 +220,6 @@ export const AXE = fs.readFileSync(requer.resolve('axe-core/axe.min.js'), 'utf8'
 // pages' Content-Security-Policy refuses a script tag of inline text, and
 // so would a page's own eval, but not what the driver itself runs.
 export async function injetaAxe(pagina) {
-  // eslint-disable-next-line no-new-func
   await pagina.evaluate(new Function(AXE));
 }
 

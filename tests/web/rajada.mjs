@@ -36,7 +36,6 @@ function retrato(terminal) {
 // retrato, put into the page as the driver runs a function there: the
 // page's Content-Security-Policy refuses an eval of its text in the page.
 function poeRetrato(pagina) {
-  // eslint-disable-next-line no-new-func
   return pagina.evaluate(new Function(`window.__filasRetrato = ${retrato.toString()};`));
 }
 

@@ -105,7 +105,6 @@ async function injeta(pagina) {
     // itself be let past the policy (Chromium's is).
     setTimeout(() => {
       try {
-        // eslint-disable-next-line no-eval
         window.eval('window.invadido = "eval"');
       } catch {
         // refused: an EvalError
