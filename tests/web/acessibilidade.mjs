@@ -1,7 +1,9 @@
-// Accessibility, checked by axe-core (web/package-lock.json) at WCAG 2.1 A
+// Accessibility, checked by axe-core (web/package-lock.json) at WCAG 2.2 A
 // and AA, in an engine (Chromium by default): the index, each program's page (at its first prompt
 // and at its continue question, the program's own colours on the screen)
-// and the manual pages; and the keyboard: Tab and Shift+Tab leave the
+// and the manual pages; at 320 and 1280 px the same pages, the programs'
+// with their study panels drawn, with the size of every target and the
+// focus of every block that scrolls sideways; and the keyboard: Tab and Shift+Tab leave the
 // terminal, whose focus shows, its input is labelled in Portuguese, and at
 // every wait the screen's text reaches a screen reader through a live region.
 //
@@ -10,10 +12,43 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 
-import { AXE, OPCAO_MOTOR, abre, espera, navegador, semSuporte, servidor, violacoes } from './comum.mjs';
+import { OPCAO_MOTOR, abre, espera, injetaAxe, navegador, semSuporte, servidor, violacoes } from './comum.mjs';
 
 const { values: opcoes } = parseArgs({ options: { site: { type: 'string' }, ...OPCAO_MOTOR } });
 const site = path.resolve(opcoes.site);
+
+// In the page: the links and buttons (and fields and summaries) shown that
+// are smaller than 24 x 24 CSS px, or than 44 x 44 for those that match
+// proprios, each line of a link that wraps measured apart. The terminal's
+// own input (xterm.js's, under its screen) is the terminal, not a target.
+function alvosPequenos(proprios) {
+  const pequenos = [];
+  for (const e of document.querySelectorAll('a[href], button, input, select, textarea, summary')) {
+    const linhas = [...e.getClientRects()];
+    if (!linhas.length || e.closest('.xterm') || getComputedStyle(e).visibility === 'hidden') {
+      continue;
+    }
+    const minimo = e.matches(proprios) ? 44 : 24;
+    const alto = Math.min(...linhas.map((r) => r.height));
+    const largo = Math.max(...linhas.map((r) => r.width));
+    if (alto < minimo - 0.01 || largo < minimo - 0.01) {
+      const texto = (e.textContent || e.getAttribute('aria-label') || '').replace(/\s+/g, ' ').trim().slice(0, 40);
+      pequenos.push(`${e.tagName.toLowerCase()} "${texto}" ${largo.toFixed(1)} x ${alto.toFixed(1)} px, ` +
+        `below ${minimo} x ${minimo}`);
+    }
+  }
+  return pequenos;
+}
+
+// In the page: the blocks wider than their place (a sideways scroll) that
+// do not take the focus, or are not a region with a name.
+function blocosSemFoco() {
+  return [...document.querySelectorAll('pre')]
+    .filter((e) => e.scrollWidth > e.clientWidth + 0.5)
+    .filter((e) => e.tabIndex !== 0 || e.getAttribute('role') !== 'region' || !(e.getAttribute('aria-label') || '').trim())
+    .map((e) => `a block that scrolls sideways (${e.scrollWidth} px in ${e.clientWidth}) without its focus, ` +
+      `role or name: "${e.textContent.slice(0, 30).replace(/\s+/g, ' ')}"`);
+}
 
 const serv = await servidor(site);
 const browser = await navegador(opcoes.motor);
@@ -39,7 +74,48 @@ try {
     achados.push(...(await violacoes(pagina)).map((v) => `${programa}.html: ${v}`));
     await pagina.close();
   }
-  assert.deepEqual(achados, [], 'axe-core at WCAG 2.1 AA');
+  assert.deepEqual(achados, [], 'axe-core at WCAG 2.2 AA');
+
+  // At a phone's narrowest width and at a desktop's: the index, each
+  // program's page with its study panel drawn (opened by the teacher's
+  // link of an exercise), and the manual pages, at WCAG 2.2 AA; on each,
+  // every link and button a target of 24 x 24 CSS px at the least (2.5.8),
+  // and the page's own controls of 44 x 44 (proprios); a block of a manual
+  // that scrolls sideways is a region that takes the focus, with a name.
+  const exercicios = {
+    finqueue: 'lambda=7&mi=1&k=9',
+    tracequeue: 'chegadas=6&lambda=0.5&mi=1',
+    multiqueue: 'lambda=3&mi=2&c=2',
+    lossqueue: 'lambda=7&mi=1&c=5',
+  };
+  const proprios = {
+    indice: '.programas a, button',
+    programa: 'header a, nav a, button, input, summary',
+    manual: 'button',
+  };
+  const achados22 = [];
+  for (const largura of [320, 1280]) {
+    const medida = await browser.newContext({ viewport: { width: largura, height: 800 } });
+    const todas = [...paginas, ...Object.entries(exercicios).map(([p, e]) => `${p}.html?${e}`)];
+    for (const nome of todas) {
+      const onde = `${nome} at ${largura} px`;
+      const { pagina, erros } = await abre(medida, serv.base);
+      await pagina.goto(`${serv.base}${nome}`);
+      const tipo = nome === 'index.html' ? 'indice' : nome.startsWith('manual/') ? 'manual' : 'programa';
+      if (tipo === 'programa') {
+        await espera(pagina, 'tecla');
+        await pagina.waitForFunction(() => window.filas.painel && window.filas.painel().desenhadas >= 1 &&
+          !window.filas.painel().desenhando, undefined, { timeout: 60000, polling: 'raf' });
+      }
+      achados22.push(...(await violacoes(pagina)).map((v) => `${onde}: ${v}`));
+      achados22.push(...(await pagina.evaluate(alvosPequenos, proprios[tipo])).map((v) => `${onde}: ${v}`));
+      achados22.push(...(await pagina.evaluate(blocosSemFoco)).map((v) => `${onde}: ${v}`));
+      achados22.push(...erros.map((e) => `${onde}: ${e}`));
+      await pagina.close();
+    }
+    await medida.close();
+  }
+  assert.equal(achados22.length, 0, `WCAG 2.2 AA at 320 and 1280 px:\n${achados22.join('\n')}`);
 
   // The keyboard: the terminal has the focus at the start and shows it; Tab
   // and Shift+Tab take the focus out of it; the program's prompt is in the
@@ -75,7 +151,7 @@ try {
   } else {
     // An element that holds the prompt and that axe-core finds exposed to a
     // screen reader (not hidden from it, nor by the page's style).
-    await pagina.addScriptTag({ content: AXE });
+    await injetaAxe(pagina);
     assert.ok(await pagina.evaluate((texto) => {
       window.axe.setup();
       try {
@@ -88,7 +164,9 @@ try {
     }, 'Taxa de Chegada Media no Sistema de Fila'), 'the prompt is not exposed to a screen reader');
   }
   assert.deepEqual(erros, [], 'errors in the page');
-  console.log(`acessibilidade (${opcoes.motor}): ${paginas.length + 4} pages, no violation; Tab and Shift+Tab leave the terminal, the prompt is announced`);
+  console.log(`acessibilidade (${opcoes.motor}): ${paginas.length + 4} pages, no violation, and at 320 and ` +
+    '1280 px with the panels drawn none at WCAG 2.2 AA, every target of its size, every wide block focusable; ' +
+    'Tab and Shift+Tab leave the terminal, the prompt is announced');
 } finally {
   await browser.close();
   await serv.fecha();

@@ -216,13 +216,21 @@ export function relatorioNativo(nativo, programa, entrada, pasta) {
 const requer = createRequire(new URL('../../web/package.json', import.meta.url));
 export const AXE = fs.readFileSync(requer.resolve('axe-core/axe.min.js'), 'utf8');
 
-// The page's violations of WCAG 2.1 A and AA that axe-core finds, each as its
-// rule, its help and the first three elements it names.
+// axe-core put into the page as the driver runs a function there: the
+// pages' Content-Security-Policy refuses a script tag of inline text, and
+// so would a page's own eval, but not what the driver itself runs.
+export async function injetaAxe(pagina) {
+  await pagina.evaluate(new Function(AXE));
+}
+
+// The page's violations of WCAG 2.2 A and AA (2.0's and 2.1's with them)
+// that axe-core finds, each as its rule, its help and the first three
+// elements it names.
 export async function violacoes(pagina) {
-  await pagina.addScriptTag({ content: AXE });
+  await injetaAxe(pagina);
   return pagina.evaluate(async () => {
     const resultado = await window.axe.run(document, {
-      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'] },
     });
     return resultado.violations.map((v) =>
       `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join('; ')})`);

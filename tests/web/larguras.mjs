@@ -5,7 +5,9 @@
 // of at least 12 px; nothing is wider than the page, so nothing needs a
 // sideways scroll; a typed run's report is the Linux program's, byte for
 // byte; and a rotation (the viewport resized) gives the columns of the new
-// width. The index and the manual pages are no wider than 320 px either. In an engine, Chromium by default.
+// width. The index and the manual pages are no wider than 320 px either;
+// from 320 to 412 px the study panel's tables show every column, their
+// captions and the pictures' axis titles whole. In an engine, Chromium by default.
 //
 //   node larguras.mjs --site build-web/site --nativo build [--motor chromium|firefox|webkit]
 import assert from 'node:assert/strict';
@@ -121,7 +123,89 @@ try {
     assert.deepEqual(erros, [], 'errors in the manual pages');
     await contexto.close();
   }
-  console.log(`larguras (${opcoes.motor}): every width takes the columns it has room for, nothing wider than the page`);
+  // The study panel on a phone, 320 to 412 px wide, each program's panel
+  // drawn by the teacher's link of an exercise at 320 px, then the page
+  // widened to each phone's width: every table shows all its
+  // columns in its box, with no sideways scroll, its caption whole; every
+  // axis's title, drawn in the picture as uPlot centres it on the plot (the
+  // y axes' turned along it), lies whole within the picture. The titles
+  // are the names of the table's columns (the x axis's first), measured
+  // in the pictures' letters (web/estudo/graficos.js).
+  {
+    const exercicios = {
+      finqueue: 'lambda=7&mi=1&k=9',
+      tracequeue: 'chegadas=6&lambda=0.5&mi=1',
+      multiqueue: 'lambda=3&mi=2&c=2',
+      lossqueue: 'lambda=7&mi=1&c=5',
+    };
+    const achados = [];
+    const contexto = await browser.newContext({ viewport: { width: 320, height: 800 } });
+    for (const [programa, endereco] of Object.entries(exercicios)) {
+      const { pagina, erros } = await abre(contexto, serv.base);
+      await pagina.goto(`${serv.base}${programa}.html?${endereco}`);
+      await espera(pagina, 'tecla');
+      await pagina.waitForFunction(() => window.filas.painel && window.filas.painel().desenhadas >= 1 &&
+        !window.filas.painel().desenhando, undefined, { timeout: 60000, polling: 'raf' });
+      // Drawn at 320 px, then each wider phone: the pictures follow their
+      // place's width.
+      for (const largura of [320, 360, 390, 412]) {
+        await pagina.setViewportSize({ width: largura, height: 800 });
+        await pagina.waitForFunction((l) => window.innerWidth === l &&
+          [...document.querySelectorAll('#painel .grafico')].every((g) => {
+            const canvas = g.querySelector('canvas');
+            return !canvas || Math.round(canvas.getBoundingClientRect().width) === Math.max(200, Math.floor(g.clientWidth));
+          }), largura, { timeout: 30000, polling: 'raf' });
+          const falhas = await pagina.evaluate(() => {
+            const medida = document.createElement('canvas').getContext('2d');
+            medida.font = '12px system-ui, sans-serif';
+            const falhas = [];
+            for (const figura of document.querySelectorAll('#painel .figura')) {
+              const caixa = figura.querySelector('.tabela');
+              const tabela = caixa.querySelector('table');
+              const legenda = tabela.querySelector('caption');
+              const direita = caixa.getBoundingClientRect().left + caixa.clientLeft + caixa.clientWidth;
+              if (caixa.scrollWidth > caixa.clientWidth + 0.5 || tabela.getBoundingClientRect().right > direita + 0.5) {
+                falhas.push(`${figura.id}: a table of ${tabela.getBoundingClientRect().width.toFixed(0)} px ` +
+                  `in ${caixa.clientWidth} px`);
+              }
+              if (legenda.scrollWidth > legenda.clientWidth + 0.5 || legenda.getBoundingClientRect().right > direita + 0.5) {
+                falhas.push(`${figura.id}: its caption cut (${legenda.scrollWidth} px in ${legenda.clientWidth}, ` +
+                  `its end at ${legenda.getBoundingClientRect().right.toFixed(0)} px, the box's at ${direita.toFixed(0)})`);
+              }
+              const canvas = figura.querySelector('.grafico canvas');
+              const area = figura.querySelector('.grafico .u-over');
+              if (!canvas || !area) {
+                falhas.push(`${figura.id}: no picture`);
+                continue;
+              }
+              const c = canvas.getBoundingClientRect();
+              const a = area.getBoundingClientRect();
+              const meioX = a.left + a.width / 2 - c.left;
+              const meioY = a.top + a.height / 2 - c.top;
+              const cabeTitulo = (texto, meio, lado) => medida.measureText(texto).width / 2 <= Math.min(meio, lado - meio) + 0.5;
+              const nomes = [...tabela.querySelectorAll('thead th')].map((th) => th.textContent);
+              if (!cabeTitulo(nomes[0], meioX, c.width)) {
+                falhas.push(`${figura.id}: the x axis's title "${nomes[0]}" cut`);
+              }
+              for (const nome of nomes.slice(1)) {
+                if (!cabeTitulo(nome, meioY, c.height)) {
+                  falhas.push(`${figura.id}: the y axis's title "${nome}" cut ` +
+                    `(${medida.measureText(nome).width.toFixed(0)} px along ${c.height} px)`);
+                }
+              }
+            }
+            return falhas;
+          });
+        achados.push(...falhas.map((f) => `${programa} at ${largura} px: ${f}`));
+      }
+      assert.deepEqual(erros, [], `${programa}: errors in the page`);
+      await pagina.close();
+    }
+    await contexto.close();
+    assert.equal(achados.length, 0, `the panel on a phone:\n${achados.join('\n')}`);
+  }
+  console.log(`larguras (${opcoes.motor}): every width takes the columns it has room for, nothing wider than the ` +
+    'page, and the panel\'s tables, captions and axis titles whole from 320 px');
 } finally {
   await browser.close();
   await serv.fecha();

@@ -4,7 +4,7 @@
 // the page, a wait for one, the mouse, the keys, a touch). Here: selectors
 // and locators (a CSS selector, the nth match, a role with a name) and the
 // actions on what they find (a click at the middle of an element, its
-// text, its value); the insertion of a text; a script tag; the page's title
+// text, its value); the insertion of a text; a script's text run; the page's title
 // and address.
 //
 // An engine's page extends PaginaAdaptada with:
@@ -242,12 +242,11 @@ export class PaginaAdaptada {
     return this._avalia(`(arg) => (${String(fn)})([...document.querySelectorAll(${JSON.stringify(seletor)})], arg)`, arg);
   }
 
+  // The script's text run as the driver runs a function in the page: a
+  // script tag of inline text is what the pages' Content-Security-Policy
+  // refuses (comum.mjs's injetaAxe does the same in every engine).
   addScriptTag({ content }) {
-    return this._avalia(`(conteudo) => {
-      const s = document.createElement('script');
-      s.textContent = conteudo;
-      document.head.appendChild(s);
-    }`, content);
+    return this._avalia(`() => {\n${content}\n}`);
   }
 
   title() {

@@ -33,6 +33,12 @@ function retrato(terminal) {
   return { linhas, x: buffer.cursorX, y: buffer.cursorY, base: buffer.baseY, comprimento: buffer.length };
 }
 
+// retrato, put into the page as the driver runs a function there: the
+// page's Content-Security-Policy refuses an eval of its text in the page.
+function poeRetrato(pagina) {
+  return pagina.evaluate(new Function(`window.__filasRetrato = ${retrato.toString()};`));
+}
+
 const linhas = (n, prefixo = 'Cliente ') =>
   Array.from({ length: n }, (_, i) => `${prefixo}${i + 1} ocupara o servidor por ${(i * 0.731).toFixed(3)} tempo\n`).join('');
 const tela = '\x1b[37;44m\x1b[2J\x1b[H\x1b[?25l';
@@ -60,9 +66,10 @@ try {
   const { pagina, erros } = await abre(contexto, serv.base);
   await pagina.goto(`${serv.base}finqueue.html`);
   await espera(pagina, 'linha', 'Taxa de Chegada');
+  await poeRetrato(pagina);
   for (const caso of casos) {
-    const r = await pagina.evaluate(async ([partes, retratoTexto]) => {
-      const retrato = new Function(`return ${retratoTexto}`)();
+    const r = await pagina.evaluate(async ([partes]) => {
+      const retrato = window.__filasRetrato;
       const novo = () => {
         const lugar = document.createElement('div');
         document.body.appendChild(lugar);
@@ -97,7 +104,7 @@ try {
       a.dispose();
       b.dispose();
       return resultado;
-    }, [caso.partes, retrato.toString()]);
+    }, [caso.partes]);
     assert.equal(r.cortado, caso.corta, `${caso.nome}: cut`);
     assert.deepEqual(r.a, r.b, `${caso.nome}: the terminal's rows`);
     console.log(`ok ${caso.nome}${r.cortado ? ' (cut)' : ''}`);
@@ -117,8 +124,9 @@ try {
     await trace.keyboard.press('Enter');
   }
   await espera(trace, 'tecla', 'Cliente 32767 ocupara o servidor por', 120000);
-  const r = await trace.evaluate(async (retratoTexto) => {
-    const retrato = new Function(`return ${retratoTexto}`)();
+  await poeRetrato(trace);
+  const r = await trace.evaluate(async () => {
+    const retrato = window.__filasRetrato;
     const pagina = window.filas.terminal();
     const lugar = document.createElement('div');
     document.body.appendChild(lugar);
@@ -137,7 +145,7 @@ try {
     await new Promise((pronto) => t.write('', pronto));
     await window.filas.escrito();
     return { pagina: retrato(pagina), inteiro: retrato(t), bytes: bytes.length };
-  }, retrato.toString());
+  });
   assert.ok(r.bytes > 4000000, `the trace's output: ${r.bytes} bytes`);
   assert.deepEqual(r.pagina, r.inteiro, 'the longest trace: the terminal\'s rows');
   console.log(`ok tracequeue's longest trace (${r.bytes} bytes)`);

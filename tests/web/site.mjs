@@ -4,7 +4,8 @@
 // drawing is favicon.svg's, so that the browser makes no request for it),
 // and the address a browser asks for when a page names none (/favicon.ico)
 // is an icon too; the manual pages carry their language and lead back to
-// the site.
+// the site; every page says its Content-Security-Policy first, and holds
+// nothing that the policy refuses.
 //
 //   node site.mjs --site build-web/site
 import assert from 'node:assert/strict';
@@ -66,6 +67,22 @@ try {
     const icone = /<link rel="icon" href="data:image\/svg\+xml,([^"]*)" type="image\/svg\+xml"\/?>/.exec(texto);
     if (!icone || decodeURIComponent(icone[1]) !== desenho) {
       semIcone.push(pagina);
+    }
+    // Its policy (seguranca.mjs tries it in the browsers) first in its head,
+    // and nothing in its markup that the policy would refuse: no script of
+    // its own text, no handler, no style attribute; a style element only in
+    // a manual page (mandoc's, which the policy names by its digest).
+    const politica = /<head>\s*<meta charset="utf-8"\/?>\s*<meta http-equiv="Content-Security-Policy" content="([^"]*)"\/?>/
+      .exec(texto);
+    assert.ok(politica, `${pagina}: no Content-Security-Policy right after its charset`);
+    assert.match(politica[1], /(^|; )object-src 'none'(;|$)/, `${pagina}: object-src`);
+    assert.match(politica[1], /(^|; )base-uri 'none'(;|$)/, `${pagina}: base-uri`);
+    assert.doesNotMatch(politica[1], /'unsafe-eval'|(script-src|default-src)[^;]*'unsafe-inline'/, `${pagina}: scripts`);
+    assert.doesNotMatch(texto, /<script(?![^>]*\ssrc=)[^>]*>/i, `${pagina}: a script of its own text`);
+    assert.doesNotMatch(texto, /<[a-z][^>]*\son[a-z]+\s*=/i, `${pagina}: an inline handler`);
+    assert.doesNotMatch(texto, /<[a-z][^>]*\sstyle\s*=/i, `${pagina}: a style attribute`);
+    if (!pagina.startsWith('manual/')) {
+      assert.doesNotMatch(texto, /<style/i, `${pagina}: a style element`);
     }
     if (pagina.startsWith('manual/')) {
       // In its language, with the way back to the site and to the program's page.
