@@ -16,7 +16,7 @@
 //                     waits cut to what the terminal keeps (rajada.js), the
 //                     columns the room allows (largura.js), the screen for
 //                     a screen reader (anuncio.js) and its spoken copy
-//                     (falado.js)
+//                     (falado.js), the screen reader's own keys (leitor.js)
 //   web/relatorios/   the reports of the page's starts: their list's logic
 //                     (relatorios.js), the browser's storage (banco.js),
 //                     the list on the page (lista.js)
@@ -61,6 +61,7 @@ import { TeclasDeCopia } from '../terminal/copia.js';
 import { FilaDeEntrada } from '../terminal/entrada.js';
 import { CopiaFalada, linhasDaTela } from '../terminal/falado.js';
 import { AjusteDeLargura } from '../terminal/largura.js';
+import { TeclasDoLeitor } from '../terminal/leitor.js';
 import { EditorDeLinha } from '../terminal/linha.js';
 import { Rajada } from '../terminal/rajada.js';
 import { TextoDoTeclado } from '../terminal/texto.js';
@@ -118,6 +119,9 @@ function inicia(opcoes) {
     terminal.textarea.setAttribute('aria-label',
       'Terminal de ' + opcoes.programa + ': digite cada entrada e tecle Enter; Tab sai do terminal');
   }
+  // A screen reader's own keys reach no program (web/terminal/leitor.js):
+  // first, before every other key's listener.
+  terminal.loadAddon(new TeclasDoLeitor());
   terminal.loadAddon(new AjusteDeLargura());
   terminal.loadAddon(new TeclasDeCopia());
   // An on-screen keyboard's or an IME's text, typed once (web/terminal/texto.js).
