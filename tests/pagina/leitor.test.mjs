@@ -40,8 +40,12 @@ test('which keys reach the terminal', () => {
       recebidas: ['keydown:F5'] },
     { nome: 'Insert held with n, then n alone', teclas: [['keydown', 'Insert'], ['keydown', 'n'], ['keypress', 'n'], ['keyup', 'n'],
       ['keyup', 'Insert'], ['keydown', 'n']], recebidas: ['keydown:n'] },
-    { nome: 'CapsLock held with s', teclas: [['keydown', 'CapsLock'], ['keydown', 's'], ['keyup', 'CapsLock'], ['keydown', 's']],
-      recebidas: ['keydown:s'] },
+    { nome: 'Shift+Insert, the paste, and Ctrl+Insert, the copy, with n after them',
+      teclas: [['keydown', 'Insert', { shiftKey: true }], ['keyup', 'Insert', { shiftKey: true }],
+        ['keydown', 'Insert', { ctrlKey: true }], ['keyup', 'Insert', { ctrlKey: true }], ['keydown', 'n']],
+      recebidas: ['keydown:Insert', 'keyup:Insert', 'keydown:Insert', 'keyup:Insert', 'keydown:n'] },
+    { nome: 'CapsLock, locked, keeps nothing', teclas: [['keydown', 'CapsLock'], ['keydown', 's']],
+      recebidas: ['keydown:CapsLock', 'keydown:s'] },
   ];
   for (const caso of casos) {
     const t = terminal();

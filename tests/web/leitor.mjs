@@ -384,17 +384,29 @@ try {
   await ouve('finqueue terminou. Tecle Enter para começar de novo.');
   await esperaEstado(['fim']);
 
-  // Tab, from the terminal on, until the first figure's first button: Orca
-  // says it with the figure's title.
+  // Tab, from the terminal on, until the first figure's first button (each
+  // Tab waited for as the focus that moves): Orca says it with the
+  // figure's title.
   comeca('o painel: a primeira figura');
   await pagina.waitForFunction(() => window.filas.painel().desenhadas > 0);
-  for (let i = 0; !daCena().includes('Baixar dados (CSV)'); i++) {
+  const botao = '#painel figure:first-of-type button[data-baixa="csv"]';
+  const focado = () => pagina.evaluate((b) => {
+    const e = document.activeElement;
+    window.filasFocos ??= new Map();
+    if (!window.filasFocos.has(e)) {
+      window.filasFocos.set(e, window.filasFocos.size);
+    }
+    return { numero: window.filasFocos.get(e), noBotao: e === document.querySelector(b) };
+  }, botao);
+  for (let i = 0, antes = await focado(); !antes.noBotao; i++) {
     assert.ok(i < 12, `cena "${cena.nome}": 12 Tabs sem chegar à figura; ouvido: ${daCena()}`);
-    const antes = dito().length;
     tecla('key', 'Tab');
-    await ate(() => dito().length > antes, `cena "${cena.nome}": o Tab ${i + 1} sem fala; ouvido: ${daCena()}`);
+    antes = await ate(async () => {
+      const agora = await focado();
+      return agora.numero !== antes.numero && agora;
+    }, `cena "${cena.nome}": o foco depois do Tab ${i + 1}; ouvido: ${daCena()}`);
   }
-  await ouve('Distribuição do número de clientes no sistema (M/M/1/K, K = 3)');
+  await ouve('Distribuição do número de clientes no sistema (M/M/1/K, K = 3)', 'Baixar dados (CSV)');
 
   comeca('tracequeue: 6 chegadas, a espera depois do traço, os resultados');
   await pagina.goto(`${serv.base}tracequeue.html`);

@@ -6,15 +6,22 @@
 // and at a question ("Deseja Continuar?") that F1 would be the answer that
 // ends the program. So the function keys, which no program here reads,
 // are neither the terminal's nor the browser's (F1 would open the
-// browser's help in a new tab): they do nothing. The modifier, where the
-// page sees it, and every key pressed while it is held, do nothing either.
+// browser's help in a new tab): they do nothing. The modifier Insert, alone,
+// where the page sees it, and every key pressed while it is held, do
+// nothing either; Shift+Insert and Ctrl+Insert stay the paste and the copy.
+// CapsLock, the modifier of a laptop's layout, is no key of the page's:
+// where it locks (a Mac gives its keyup only when it unlocks) it would
+// keep every key from the program.
 // An xterm.js addon, whose listeners on the terminal's element, in the
 // capture phase, come before the terminal's own and the other addons'
 // (load it first).
 //
 //   terminal.loadAddon(new TeclasDoLeitor());
 
-var MODIFICADORES = ['Insert', 'CapsLock'];
+// The screen reader's modifier, pressed alone.
+function modificador(evento) {
+  return evento.key === 'Insert' && !evento.shiftKey && !evento.ctrlKey && !evento.altKey && !evento.metaKey;
+}
 
 function TeclasDoLeitor() {
   this.terminal = null;
@@ -43,7 +50,7 @@ TeclasDoLeitor.prototype.activate = function (terminal) {
     evento.stopImmediatePropagation();
   }
   ouve(terminal.element, 'keydown', function (evento) {
-    if (MODIFICADORES.indexOf(evento.key) !== -1) {
+    if (modificador(evento)) {
       addon.presos.add(evento.key);
       engole(evento);
     } else if (addon.presos.size > 0 || funcao(evento)) {
@@ -56,8 +63,8 @@ TeclasDoLeitor.prototype.activate = function (terminal) {
     }
   });
   ouve(terminal.element, 'keyup', function (evento) {
-    if (MODIFICADORES.indexOf(evento.key) !== -1) {
-      addon.presos.delete(evento.key);
+    if (evento.key === 'Insert' && addon.presos.has('Insert')) {
+      addon.presos.delete('Insert');
       engole(evento);
     } else if (addon.presos.size > 0 || funcao(evento)) {
       engole(evento);
