@@ -125,6 +125,14 @@ test('what is said at each wait and at the end', () => {
       dito: ['Simulacao 1\nTaxa de Chegada Media no Sistema de Fila:', 'finqueue interrompido. Tecle Enter para começar de novo.'],
     },
     {
+      nome: 'a long trace, then a new screen before the wait: the new screen only, no note',
+      passos: [
+        { escreve: LIMPA }, ...traco(2000).split(/(?<=\n)/).map((linha) => ({ escreve: linha })),
+        { escreve: LIMPA + 'Resultado da Simulacao da Fila M/M/1\n' }, { espera: 'tecla' },
+      ],
+      dito: ['Resultado da Simulacao da Fila M/M/1\nTecle qualquer tecla para continuar.'],
+    },
+    {
       nome: 'a clear split across two writes',
       passos: [{ escreve: 'antes\n\x1b[2' }, { escreve: 'J\x1b[Hdepois: ' }, { espera: 'linha' }],
       dito: ['depois:'],

@@ -23,8 +23,11 @@
 // customers came before it and that the report holds them all.
 
 var LIMPA = '\x1b[2J'; // the clear of a new screen
-// What the copy keeps of a long output before the wait: this many
-// characters at the least, cut at a line end.
+var BYTES_LIMPA = [0x1b, 0x5b, 0x32, 0x4a];
+// What the copy keeps of a long output before the wait: the last writes
+// that hold this many bytes at the least. Each write is only kept, as it
+// came, and only what is kept is read at the wait, at once: tracequeue's
+// longest trace is some 4 MB, in tens of thousands of writes.
 var GUARDA = 1 << 14;
 
 var RECUSADA = 'Entrada recusada.';
@@ -52,70 +55,75 @@ function semControles(texto) {
 function CopiaFalada(opcoes) {
   this.limite = opcoes.linhas;
   this.relatorio = opcoes.relatorio;
-  this.decodifica = new TextDecoder();
-  this.texto = ''; // since the last wait, from the last clear of the screen on
+  this.partes = []; // the writes since the last wait, the oldest no longer kept
+  this.bytes = 0; // their bytes
   this.limpou = false; // the screen was cleared since the last wait
-  this.cortado = false; // the text's beginning is no longer kept
+  this.cortado = false; // writes since the last wait are no longer kept
   this.anterior = null; // the last wait: {tipo, prompt}
 }
 
-CopiaFalada.prototype.junta = function (bytes) {
-  this.poe(this.decodifica.decode(bytes, { stream: true }));
-};
-
-CopiaFalada.prototype.poe = function (texto) {
-  var limpa = texto.lastIndexOf(LIMPA);
-  if (limpa !== -1) {
-    // A text cut where a sequence began, across two writes, is not found
-    // here; the end of the wait looks again.
-    this.texto = texto.slice(limpa + LIMPA.length);
-    this.limpou = true;
-    this.cortado = false;
-  } else {
-    this.texto += texto;
-  }
-  if (this.texto.length > 2 * GUARDA) {
-    this.corta();
-  }
-};
-
-// Only the text's tail is kept, from a line end on.
-CopiaFalada.prototype.corta = function () {
-  var texto = this.texto;
-  var limpa = texto.lastIndexOf(LIMPA);
-  if (limpa !== -1) {
-    texto = texto.slice(limpa + LIMPA.length);
-    this.limpou = true;
-    this.cortado = false;
-  }
-  if (texto.length > 2 * GUARDA) {
-    var lf = texto.indexOf('\n', texto.length - GUARDA);
-    if (lf !== -1) {
-      texto = texto.slice(lf + 1);
-      this.cortado = true;
+// Whether the bytes hold the clear of a new screen.
+function temLimpa(bytes) {
+  for (var i = bytes.indexOf(0x1b); i !== -1 && i + 3 < bytes.length; i = bytes.indexOf(0x1b, i + 1)) {
+    if (bytes[i + 1] === BYTES_LIMPA[1] && bytes[i + 2] === BYTES_LIMPA[2] && bytes[i + 3] === BYTES_LIMPA[3]) {
+      return true;
     }
   }
-  this.texto = texto;
+  return false;
+}
+
+CopiaFalada.prototype.junta = function (bytes) {
+  if (bytes.length === 0) {
+    return;
+  }
+  if (temLimpa(bytes)) {
+    this.limpou = true;
+  }
+  this.partes.push(bytes);
+  this.bytes += bytes.length;
+  if (this.bytes > 4 * GUARDA) {
+    // The oldest writes go, as long as the rest hold twice what is read.
+    var i = 0;
+    while (this.bytes - this.partes[i].length >= 2 * GUARDA) {
+      this.bytes -= this.partes[i].length;
+      i++;
+    }
+    this.partes = this.partes.slice(i);
+    this.cortado = true;
+  }
 };
 
 // What came since the last wait, and forgets it: {linhas, prompt,
 // limpou, antes}, where prompt is the line the cursor stands on and antes
 // the page's note of what is not read.
 CopiaFalada.prototype.tira = function () {
-  this.corta();
-  var texto = this.texto;
+  var partes = this.partes;
+  var k = partes.length;
+  var total = 0;
+  while (k > 0 && total < GUARDA) {
+    k--;
+    total += partes[k].length;
+  }
+  var junto = new Uint8Array(total);
+  for (var i = k, pos = 0; i < partes.length; pos += partes[i].length, i++) {
+    junto.set(partes[i], pos);
+  }
+  var texto = new TextDecoder().decode(junto);
+  var cortado = this.cortado || k > 0;
   var limpa = texto.lastIndexOf(LIMPA);
   if (limpa !== -1) {
     texto = texto.slice(limpa + LIMPA.length);
     this.limpou = true;
-    this.cortado = false;
+    cortado = false;
+  } else if (cortado) {
+    // The first line is a part of one.
+    texto = texto.slice(texto.indexOf('\n') + 1);
   }
-  var partes = semControles(texto).split('\n');
-  var prompt = falada(partes[partes.length - 1]);
-  var linhas = partes.map(falada).filter(function (l) {
+  var linhas = semControles(texto).split('\n');
+  var prompt = falada(linhas[linhas.length - 1]);
+  linhas = linhas.map(falada).filter(function (l) {
     return l !== '';
   });
-  var cortado = this.cortado;
   if (linhas.length > this.limite) {
     linhas = linhas.slice(-this.limite);
     cortado = true;
@@ -128,7 +136,8 @@ CopiaFalada.prototype.tira = function () {
     antes = this.nota(linhas);
   }
   var dito = { linhas: linhas, prompt: prompt, limpou: this.limpou, antes: antes };
-  this.texto = '';
+  this.partes = [];
+  this.bytes = 0;
   this.limpou = false;
   this.cortado = false;
   return dito;
