@@ -149,6 +149,7 @@ test("a trace longer than the screen: its tail, from a customer's arrival, after
     { n: 2000, escritas: 1, primeiro: 1993, nota: 'Antes destas linhas vieram 1992 clientes; o relatório fila_saida.out traz todos.' },
     // Written a line at a time, over the copy's own cut (some 100 KiB).
     { n: 2000, escritas: 5999, primeiro: 1993, nota: 'Antes destas linhas vieram 1992 clientes; o relatório fila_saida.out traz todos.' },
+    { n: 32767, escritas: 1, primeiro: 32760, nota: 'Antes destas linhas vieram 32759 clientes; o relatório fila_saida.out traz todos.' },
     { n: 9, escritas: 1, primeiro: 2, nota: 'Antes destas linhas veio 1 cliente; o relatório fila_saida.out traz todos.' },
     // As long as the screen: whole, no note.
     { n: 8, escritas: 1, primeiro: 1, nota: null },

@@ -108,8 +108,13 @@ CopiaFalada.prototype.tira = function () {
   for (var i = k, pos = 0; i < partes.length; pos += partes[i].length, i++) {
     junto.set(partes[i], pos);
   }
-  var texto = new TextDecoder().decode(junto);
   var cortado = this.cortado || k > 0;
+  if (junto.length > 2 * GUARDA) {
+    // One long write: its tail.
+    junto = junto.subarray(junto.length - 2 * GUARDA);
+    cortado = true;
+  }
+  var texto = new TextDecoder().decode(junto);
   var limpa = texto.lastIndexOf(LIMPA);
   if (limpa !== -1) {
     texto = texto.slice(limpa + LIMPA.length);
