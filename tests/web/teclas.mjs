@@ -42,6 +42,7 @@ const CODIGOS = {
   Insert: '\uE016',
   Delete: '\uE017',
   Meta: '\uE03D',
+  F1: '\uE031',
 };
 // playwright's names of keys whose value is a character.
 const CARACTERES = { Backslash: '\\', Space: ' ', Slash: '/', Minus: '-', Equal: '=', Period: '.', Comma: ',' };

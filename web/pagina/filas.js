@@ -15,7 +15,8 @@
 //                     on it (entrada.js), the screen output between two
 //                     waits cut to what the terminal keeps (rajada.js), the
 //                     columns the room allows (largura.js), the screen for
-//                     a screen reader (anuncio.js)
+//                     a screen reader (anuncio.js) and its spoken copy
+//                     (falado.js), the screen reader's own keys (leitor.js)
 //   web/relatorios/   the reports of the page's starts: their list's logic
 //                     (relatorios.js), the browser's storage (banco.js),
 //                     the list on the page (lista.js)
@@ -58,7 +59,9 @@ import { Anuncio } from '../terminal/anuncio.js';
 import { BarraDeEntrada } from '../terminal/barra.js';
 import { TeclasDeCopia } from '../terminal/copia.js';
 import { FilaDeEntrada } from '../terminal/entrada.js';
+import { CopiaFalada, linhasDaTela } from '../terminal/falado.js';
 import { AjusteDeLargura } from '../terminal/largura.js';
+import { TeclasDoLeitor } from '../terminal/leitor.js';
 import { EditorDeLinha } from '../terminal/linha.js';
 import { Rajada } from '../terminal/rajada.js';
 import { TextoDoTeclado } from '../terminal/texto.js';
@@ -109,12 +112,16 @@ function inicia(opcoes) {
     theme: { background: '#000000', foreground: '#c0c0c0' },
   });
   terminal.open(document.getElementById('terminal'));
-  // A screen reader hears the screen at every wait (web/terminal/anuncio.js).
-  var anuncio = new Anuncio(document.getElementById('anuncio'));
+  // A screen reader hears what is new at every wait and at the end, and
+  // reads the screen's lines again after the terminal (web/terminal/anuncio.js).
+  var anuncio = new Anuncio(document.getElementById('anuncio'), document.getElementById('leitura-linhas'));
   if (terminal.textarea) {
     terminal.textarea.setAttribute('aria-label',
       'Terminal de ' + opcoes.programa + ': digite cada entrada e tecle Enter; Tab sai do terminal');
   }
+  // A screen reader's own keys reach no program (web/terminal/leitor.js):
+  // first, before every other key's listener.
+  terminal.loadAddon(new TeclasDoLeitor());
   terminal.loadAddon(new AjusteDeLargura());
   terminal.loadAddon(new TeclasDeCopia());
   // An on-screen keyboard's or an IME's text, typed once (web/terminal/texto.js).
@@ -200,8 +207,10 @@ function inicia(opcoes) {
     encerra(esta);
     estado.status = status;
     mensagem(texto);
+    anuncio.anuncia(esta.falada.fim(texto));
     quandoEscrito(function () {
       if (atual === esta) {
+        anuncio.mostra(linhasDaTela(terminal));
         estado.estado = 'fim';
       }
     });
@@ -227,7 +236,8 @@ function inicia(opcoes) {
         });
         // Everything written before a wait is in the report.
         inicio.relatorio.atualizaDepois();
-        anuncio.anuncia(estado.tela().split('\n'));
+        anuncio.anuncia(inicio.falada.espera(tipo));
+        anuncio.mostra(linhasDaTela(terminal));
         estado.estado = tipo;
       }
     });
@@ -249,6 +259,7 @@ function inicia(opcoes) {
             });
           }
           inicio.rajada.junta(bytes);
+          inicio.falada.junta(bytes);
           if (inicio.gravada) {
             inicio.gravada.push(bytes);
           }
@@ -295,6 +306,8 @@ function inicia(opcoes) {
     estado.inicios++;
     var inicio = {
       rajada: new Rajada(terminal),
+      // What a screen reader is told of the program's output.
+      falada: new CopiaFalada({ linhas: terminal.rows, relatorio: opcoes.relatorio }),
       viva: true,
       terminada: false,
       modulo: null,
