@@ -718,11 +718,14 @@ try {
     const itens = p.locator('#relatorios li');
     // The list, once every report that has something to keep is in the
     // browser's storage and every one forgotten out of it (a forgotten
-    // report leaves the list once its removal has committed): on the page
+    // report leaves the list once its removal has committed), and once the
+    // study panel above it has drawn its pictures, which move the list down
+    // as they come (a click aimed before then lands elsewhere): on the page
     // and as window.filas tells it.
     const lista = async (oQue, esperados) => {
       await p.waitForFunction(() => window.filas.relatoriosAssentados() &&
-        window.filas.relatorios().every((r) => r.guarda !== 'guardando'));
+        window.filas.relatorios().every((r) => r.guarda !== 'guardando') &&
+        !(window.filas.painel && window.filas.painel().desenhando));
       const relatorios = await p.evaluate(() => window.filas.relatorios());
       assert.deepEqual(relatorios.map((r) => [r.atual, r.tamanho]),
         esperados.map((bytes, i) => [i === 0, bytes.length]), `${oQue}: the reports listed`);
