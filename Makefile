@@ -96,6 +96,14 @@ test-windows:
 		-DFILAS_WINDOWS_BUILD=$(abspath $(BUILD_WINDOWS)) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --parallel $(JOBS) --target wine_test
 	mkdir -p $(WINEPREFIX)
+	@# A new prefix is set up whole before the suite, its first start ended
+	@# and its registry written (wineserver -w), and what Wine printed is
+	@# shown if that fails.
+	@test -f $(WINEPREFIX)/system.reg || { echo "Wine: a new prefix in $(WINEPREFIX)"; \
+		/usr/lib/wine/wine64 wineboot -i >$(BUILD_WINDOWS)/wineboot.log 2>&1 && \
+		/usr/lib/wine/wineserver -w && test -f $(WINEPREFIX)/system.reg || \
+		{ cat $(BUILD_WINDOWS)/wineboot.log >&2; \
+		echo "make test-windows: Wine could not set up the prefix $(WINEPREFIX)" >&2; exit 1; }; }
 	/usr/lib/wine/wineserver -p$(WINE_PERSISTE) >/dev/null 2>&1
 	/usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 	cd $(BUILD_WINDOWS) && ctest --output-on-failure --parallel $(JOBS)
