@@ -1,7 +1,9 @@
 # Convenience front end to CMake.
 #   make run PROGRAM=finqueue   builds and starts one program (that program only:
 #                               CMake and a C++ compiler, no GoogleTest)
-#   make test                   builds everything and runs every test
+#   make test                   builds everything and runs the native tests: not those
+#                               of the Windows build under Wine (make test-windows)
+#                               nor the page's in the browsers (make test-web)
 #   make bench                  tracequeue's CPU time beside cat's, and the
 #                               cost of exato's logarithm and power
 #   make package                builds the Debian package filas_<version>_<arch>.deb
@@ -13,7 +15,8 @@
 #   make wasm                   builds the four programs for WebAssembly (node) into build-wasm
 #   make test-wasm              runs the tests of the WebAssembly build under node
 #   make web                    builds the web page's site into build-web/site
-#   make test-web               runs the site's tests in headless Chromium
+#   make test-web               runs the site's tests in headless Chromium, Firefox ESR
+#                               and WebKitGTK
 #   make bench-web              the site's sizes, its start and tracequeue's longest run in the page
 BUILD ?= build
 PROGRAM ?= finqueue
