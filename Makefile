@@ -1,8 +1,10 @@
 # Convenience front end to CMake.
 #   make run PROGRAM=finqueue   builds and starts one program (that program only:
 #                               CMake and a C++ compiler, no GoogleTest)
-#   make test                   builds everything and runs every test (the page's
-#                               logic under node --test too, where node is installed)
+#   make test                   builds everything and runs the native tests and, where
+#                               node is installed, the page's logic under node --test: not
+#                               those of the Windows build under Wine (make test-windows)
+#                               nor the page's in the browsers (make test-web)
 #   make bench                  tracequeue's CPU time beside cat's, and the
 #                               cost of exato's logarithm and power
 #   make package                builds the Debian package filas_<version>_<arch>.deb
@@ -99,6 +101,14 @@ test-windows:
 		-DFILAS_WINDOWS_BUILD=$(abspath $(BUILD_WINDOWS)) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --parallel $(JOBS) --target wine_test
 	mkdir -p $(WINEPREFIX)
+	@# A new prefix is set up whole before the suite, its first start ended
+	@# and its registry written (wineserver -w), and what Wine printed is
+	@# shown if that fails.
+	@test -f $(WINEPREFIX)/system.reg || { echo "Wine: a new prefix in $(WINEPREFIX)"; \
+		/usr/lib/wine/wine64 wineboot -i >$(BUILD_WINDOWS)/wineboot.log 2>&1 && \
+		/usr/lib/wine/wineserver -w && test -f $(WINEPREFIX)/system.reg || \
+		{ cat $(BUILD_WINDOWS)/wineboot.log >&2; \
+		echo "make test-windows: Wine could not set up the prefix $(WINEPREFIX)" >&2; exit 1; }; }
 	/usr/lib/wine/wineserver -p$(WINE_PERSISTE) >/dev/null 2>&1
 	/usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 	cd $(BUILD_WINDOWS) && ctest --output-on-failure --parallel $(JOBS)

@@ -354,7 +354,7 @@ TEST(Fim, ContinuedInTheBackgroundTheProgramStopsForInputNotToChangeTheTerminal)
     // and the program stops at the key wait after it, for its input. It
     // must not try to set the terminal's key mode from the background.
     teste::DiretorioTemporario dir;
-    teste::Opcoes opcoes{{"PS1=$ ", "ENV=", "TERM=xterm"}, {}, false, "", -1};
+    teste::Opcoes opcoes{{"PS1=$ ", "ENV=", "TERM=xterm", "LC_ALL=C"}, {}, false, "", -1};
     teste::SessaoPty pty(std::vector<std::string>{"dash", "-i"}, dir.caminho(), opcoes);
     ASSERT_TRUE(pty.espera("$ "));
     pty.envia(std::string(TRACEQUEUE) + "\n");
@@ -435,8 +435,10 @@ TEST(Fim, WithTostopTheTraceInTheBackgroundStopsAtItsNextWrite) {
 // the rest of the trace.
 TEST(Fim, AStopDuringAPartlyDoneScreenWriteWaitsForALineEnd) {
     teste::DiretorioTemporario dir;
+    // The shell's messages in English whatever the caller's locale: under
+    // pt_BR bash tells of the stop as "Parado".
     const teste::Opcoes opcoes{
-        {"PS1=$ ", "ENV=", "TERM=xterm", "INPUTRC=/dev/null"}, {}, false, "", -1};
+        {"PS1=$ ", "ENV=", "TERM=xterm", "INPUTRC=/dev/null", "LC_ALL=C"}, {}, false, "", -1};
     teste::SessaoPty pty({"bash", "--norc", "--noprofile", "-i"}, dir.caminho(), opcoes);
     ASSERT_TRUE(pty.espera("$ "));
     pty.envia(std::string(TRACEQUEUE) + "\n");

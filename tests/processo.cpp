@@ -59,9 +59,21 @@ int resta_ms(relogio::time_point limite) {
     _exit(127);
 }
 
+bool sob_valgrind() {
+    return std::getenv("FILAS_VALGRIND") != nullptr;
+}
+
+// The longest a program's run through pipes may take; under valgrind,
+// FILAS_FATOR_VALGRIND times as long, as the tests' own limits are there
+// (tests/CMakeLists.txt).
+std::chrono::seconds limite_da_execucao() {
+    constexpr std::chrono::seconds limite{60};
+    return sob_valgrind() ? limite * FILAS_FATOR_VALGRIND : limite;
+}
+
 // The command, under valgrind when FILAS_VALGRIND is set.
 std::vector<std::string> linha_de_comando(const std::vector<std::string>& comando) {
-    if (std::getenv("FILAS_VALGRIND") != nullptr) {
+    if (sob_valgrind()) {
         std::vector<std::string> linha = {"valgrind", "-q", "--error-exitcode=99",
                                           "--track-origins=yes"};
         linha.insert(linha.end(), comando.begin(), comando.end());
@@ -169,7 +181,7 @@ Execucao roda_com_pipes(const std::vector<std::string>& comando, const std::stri
         out[0] = -1;
         saida_aberta = false;
     }
-    const auto limite = relogio::now() + std::chrono::seconds(60);
+    const auto limite = relogio::now() + limite_da_execucao();
     while ((saida_aberta || erro_aberto) && resta_ms(limite) > 0) {
         pollfd pf[3] = {{saida_aberta ? out[0] : -1, POLLIN, 0},
                         {erro_aberto ? err[0] : -1, POLLIN, 0},

@@ -55,7 +55,8 @@ struct Opcoes {
 // Runs the program with the given standard input (closed after it), standard
 // output and error captured, and waits for its end (at most 60 s). With
 // FILAS_VALGRIND set in the environment the program runs under valgrind's
-// memcheck, and any error it finds gives exit status 99.
+// memcheck, any error it finds gives exit status 99, and the wait is
+// FILAS_FATOR_VALGRIND times as long.
 Execucao roda_com_pipes(const std::string& programa, const std::string& entrada,
                         const std::string& diretorio, const Opcoes& opcoes = {});
 // The same for a command with its arguments.

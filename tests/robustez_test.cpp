@@ -736,13 +736,16 @@ TEST(Robustez, ADumbTerminalGetsNoControlSequenceButSingleKeys) {
     }
 }
 
-// A job-control shell on the terminal; the program is started from it.
+// A job-control shell on the terminal; the program is started from it. Its
+// messages are in English whatever the caller's locale (bash's are
+// translated).
 struct Shell {
     explicit Shell(std::vector<std::string> comando = {"dash", "-i"})
         : pty(comando, dir.caminho(), opcoes) {}
 
     teste::DiretorioTemporario dir;
-    teste::Opcoes opcoes{{"PS1=$ ", "ENV=", "TERM=xterm", "INPUTRC=/dev/null"}, {}, false, "", -1};
+    teste::Opcoes opcoes{
+        {"PS1=$ ", "ENV=", "TERM=xterm", "INPUTRC=/dev/null", "LC_ALL=C"}, {}, false, "", -1};
     teste::SessaoPty pty;
     termios modo_do_shell{};
 

@@ -387,7 +387,12 @@ TEST_P(WineConsole, TypedRunsSingleKeysAndAnArrow) {
 
 TEST(WineConsoleKeys, KeyCodes) {
     teste::DiretorioTemporario dir;
-    teste::SessaoPty pty(TECLA_PROVA_EXE, dir.caminho());
+    // Wine's console decodes the terminal's bytes in the locale's character
+    // set: under C (LANG unset) the two bytes of an e with an acute accent
+    // arrive as two keys. A UTF-8 terminal's, whatever the caller's locale.
+    teste::Opcoes utf8;
+    utf8.ambiente = {"LC_ALL=C.UTF-8"};
+    teste::SessaoPty pty(TECLA_PROVA_EXE, dir.caminho(), utf8);
     ASSERT_TRUE(espera_console(pty)) << sem_console(pty);
     const struct {
         std::string teclas;
