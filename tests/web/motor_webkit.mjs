@@ -20,6 +20,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
+import { barramento } from './barramento.mjs';
 import { intermediario } from './intermediario.mjs';
 import { nota } from './notas.mjs';
 import { PaginaAdaptada } from './pagina.mjs';
@@ -248,12 +249,14 @@ class ContextoWebKit {
     fs.mkdirSync(path.join(casa, 'baixados'));
     fs.writeFileSync(path.join(config, 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/baixados"\n');
     const contexto = new ContextoWebKit(casa, opcoes);
+    // A session bus of the context's own, which ends with it.
+    contexto._barramento = barramento(casa);
     contexto._proxy = await intermediario({
       permite: (url) => contexto._permite(url),
       roteiro: () => contexto._roteiro(),
     });
     const env = {
-      ...process.env,
+      ...contexto._barramento.env,
       HOME: casa,
       XDG_CONFIG_HOME: config,
       XDG_CACHE_HOME: path.join(casa, '.cache'),
@@ -357,7 +360,8 @@ class ContextoWebKit {
     } finally {
       await encerraDriver(this._driver);
       await this._proxy.fecha();
-      fs.rmSync(this._casa, { recursive: true, force: true });
+      // Its folder goes with it.
+      this._barramento.fecha();
       this._aoFechar?.();
     }
   }
