@@ -20,30 +20,41 @@ import path from 'node:path';
 
 export const MARCA = 'FILAS_WEB_MARCA';
 
-// The processes (pid, command line) whose environment holds the variable
-// with that value, the zombies aside (their parents have yet to collect
-// them, they run nothing). Another user's processes, whose environment
-// cannot be read, are not ours.
-export function processosCom(variavel, valor) {
-  const procurado = `${variavel}=${valor}`;
+// The processes ({ pid, ppid, comando, ambiente, pasta }: their command
+// line, environment and working folder) that e(processo) accepts, the
+// zombies aside (their parents have yet to collect them, they run
+// nothing). Another user's processes, which cannot be read, are not ours.
+export function processos(e) {
   const achados = [];
   for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-    let ambiente;
-    let estado;
-    let linha;
+    let processo;
     try {
-      ambiente = fs.readFileSync(`/proc/${pid}/environ`, 'latin1');
-      estado = fs.readFileSync(`/proc/${pid}/stat`, 'latin1');
-      linha = fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1');
+      const estado = fs.readFileSync(`/proc/${pid}/stat`, 'latin1');
+      const [situacao, ppid] = estado.slice(estado.lastIndexOf(')') + 2).split(' ');
+      if (situacao === 'Z' || situacao === 'X') {
+        continue;
+      }
+      processo = {
+        pid: Number(pid),
+        ppid: Number(ppid),
+        comando: fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1').split('\0').join(' ').trim(),
+        ambiente: fs.readFileSync(`/proc/${pid}/environ`, 'latin1').split('\0'),
+        pasta: fs.readlinkSync(`/proc/${pid}/cwd`),
+      };
     } catch {
       continue;
     }
-    const situacao = estado.slice(estado.lastIndexOf(')') + 2, estado.lastIndexOf(')') + 3);
-    if (situacao !== 'Z' && situacao !== 'X' && ambiente.split('\0').includes(procurado)) {
-      achados.push({ pid: Number(pid), comando: linha.split('\0').join(' ').trim() });
+    if (e(processo)) {
+      achados.push(processo);
     }
   }
   return achados;
+}
+
+// Those whose environment holds the variable with that value.
+export function processosCom(variavel, valor) {
+  const procurado = `${variavel}=${valor}`;
+  return processos((p) => p.ambiente.includes(procurado));
 }
 
 // The mount points at or under the folder, the deepest first.
@@ -92,19 +103,25 @@ export function desmonta(ponto) {
 // goes); the mounts first, while their file systems' processes still
 // answer.
 export function encerraMarcados(variavel, valor, pasta) {
+  const procurado = `${variavel}=${valor}`;
+  encerra((p) => p.ambiente.includes(procurado), pasta);
+}
+
+// The same for the processes that e accepts.
+export function encerra(e, pasta) {
   for (let volta = 0; ; volta++) {
     const montagens = pasta ? montagensEm(pasta) : [];
     for (const ponto of montagens) {
       desmonta(ponto);
     }
-    const processos = processosCom(variavel, valor);
-    if (!processos.length && !montagens.length) {
+    const vivos = processos(e);
+    if (!vivos.length && !montagens.length) {
       return;
     }
     if (volta === 500) {
-      throw new Error(`processos que nao terminaram: ${processos.map((p) => `${p.pid} ${p.comando}`).join('; ')}`);
+      throw new Error(`processos que nao terminaram: ${vivos.map((p) => `${p.pid} ${p.comando}`).join('; ')}`);
     }
-    for (const { pid } of processos) {
+    for (const { pid } of vivos) {
       try {
         process.kill(pid, 'SIGKILL');
       } catch {
