@@ -139,6 +139,28 @@ function temDbusDaemon() {
 
 const abertos = new Set();
 
+// The processes of the buses still open, each with its state, what it
+// waits in (wchan) and its seconds: where a browser stands.
+export function processosAbertos() {
+  const tique = 100;
+  const desde = Number(fs.readFileSync('/proc/uptime', 'utf8').split(' ')[0]);
+  return [...abertos].flatMap((sessao) => processosCom(MARCA, sessao.pasta)).map(({ pid, comando }) => {
+    let estado = '?';
+    let espera = '?';
+    let idade = '?';
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'latin1');
+      const campos = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      estado = campos[0];
+      idade = (desde - Number(campos[19]) / tique).toFixed(0);
+      espera = fs.readFileSync(`/proc/${pid}/wchan`, 'latin1') || '-';
+    } catch {
+      // ended in between
+    }
+    return `${pid} ${estado} ${espera} ${idade} s: ${comando.slice(0, 160)}`;
+  });
+}
+
 // The bus of a browser whose files are in pasta (made if missing): the
 // environment to start the browser with (base's, with the bus and the
 // mark) and fecha(), which ends it all and removes the folder. Everything
@@ -163,6 +185,7 @@ export function barramento(pasta, base = process.env) {
   }
   const sessao = {
     env,
+    pasta,
     fecha() {
       if (!abertos.delete(sessao)) {
         return;

@@ -25,6 +25,7 @@ import { intermediario } from './intermediario.mjs';
 import { nota } from './notas.mjs';
 import { PaginaAdaptada } from './pagina.mjs';
 import { combinacao, teclasDoTexto, valorWebDriver } from './teclas.mjs';
+import { passo, relato } from './vigia.mjs';
 
 const require = createRequire(new URL('../../web/package.json', import.meta.url));
 const { Builder } = require('selenium-webdriver');
@@ -144,6 +145,11 @@ function grupoVazio(grupo) {
 // The drivers' process groups (each driver leads its own, where its
 // MiniBrowser and the browser's processes run), ended with this process.
 const grupos = new Set();
+// The drivers running, and what each (and its browser) last wrote, for a
+// test that runs out of time.
+const drivers = new Set();
+relato(() => [...drivers].map((d) => `WebKitWebDriver ${d.processo.pid} (porta ${d.porta}), o fim do ` +
+  `seu stderr:\n${d.erro().slice(-2000).trimEnd()}`).join('\n'));
 function encerraGrupos() {
   for (const grupo of grupos) {
     try {
@@ -164,8 +170,9 @@ for (const sinal of ['SIGINT', 'SIGTERM']) {
 // Ends a driver's group, its session over: the driver, its MiniBrowser and
 // the browser's processes, which have nothing left to keep; once none is
 // left, as they would write their caches to the end.
-async function encerraDriver({ processo }) {
-  const grupo = processo.pid;
+async function encerraDriver(driver) {
+  drivers.delete(driver);
+  const grupo = driver.processo.pid;
   try {
     process.kill(-grupo, 'SIGKILL');
   } catch {
@@ -200,7 +207,9 @@ async function iniciaDriver(env) {
       await new Promise((pronto) => setTimeout(pronto, 20));
     }
     if (!saiu) {
-      return { porta, processo };
+      const driver = { porta, processo, erro: () => erro };
+      drivers.add(driver);
+      return driver;
     }
     await encerraDriver({ processo });
   }
@@ -268,13 +277,16 @@ class ContextoWebKit {
     };
     delete env.LC_ALL;
     delete env.LANGUAGE;
-    contexto._driver = await iniciaDriver(env);
     const args = ['--automation', `--proxy=http://127.0.0.1:${contexto._proxy.porta}`];
     const permissoes = opcoes.permissions || [];
     if (permissoes.includes('clipboard-read') || permissoes.includes('clipboard-write')) {
       // The clipboard's permission, as playwright grants it.
       args.push('--javascript-can-access-clipboard=true');
     }
+    passo('webkit: o WebKitWebDriver inicia');
+    contexto._driver = await iniciaDriver(env);
+    passo(`webkit: o MiniBrowser inicia (WebKitWebDriver ${contexto._driver.processo.pid}, ` +
+      `porta ${contexto._driver.porta})`);
     contexto._sessao = await new Builder()
       .usingServer(`http://127.0.0.1:${contexto._driver.porta}`)
       .withCapabilities({ browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: binario, args } })
