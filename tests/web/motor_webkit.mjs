@@ -114,12 +114,15 @@ function portaLivre() {
   });
 }
 
+// Whether the driver answers on its port; no answer in two seconds is none.
 function status(porta) {
   return new Promise((pronto) => {
-    http.get({ host: '127.0.0.1', port: porta, path: '/status' }, (r) => {
+    const pedido = http.get({ host: '127.0.0.1', port: porta, path: '/status', timeout: 2000 }, (r) => {
       r.resume();
       pronto(r.statusCode === 200);
-    }).on('error', () => pronto(false));
+    });
+    pedido.on('timeout', () => pedido.destroy());
+    pedido.on('error', () => pronto(false));
   });
 }
 
@@ -216,6 +219,36 @@ async function iniciaDriver(env) {
   throw new Error(`o WebKitWebDriver nao respondeu: ${erro}`);
 }
 
+// The driver's session, once its MiniBrowser answers. The driver picks a
+// free port for the browser's inspector server (WEBKIT_INSPECTOR_SERVER),
+// then waits, with no end, for the browser to listen there; where another
+// process took the port in between (on a busy machine, as the local port of
+// one of its connections), the browser says so on its stderr and never
+// will: then the session fails, for another driver to start.
+function sessaoNova(driver, binario, args) {
+  const sessao = new Builder()
+    .usingServer(`http://127.0.0.1:${driver.porta}`)
+    .withCapabilities({ browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: binario, args } })
+    .build();
+  return new Promise((pronto, falha) => {
+    const olha = () => {
+      const achado = /Failed to start remote inspector server on [^\n]*/.exec(driver.erro());
+      if (achado) {
+        const erro = new Error(`o MiniBrowser nao abriu o inspetor: ${achado[0]}`);
+        erro.portaTomada = true;
+        fim(falha, erro);
+      }
+    };
+    const fim = (como, valor) => {
+      driver.processo.stderr.off('data', olha);
+      como(valor);
+    };
+    driver.processo.stderr.on('data', olha);
+    sessao.then((s) => fim(pronto, s), (e) => fim(falha, e));
+    olha();
+  });
+}
+
 export async function abreWebKit() {
   const binario = miniBrowser();
   const faltam = [];
@@ -283,14 +316,21 @@ class ContextoWebKit {
       // The clipboard's permission, as playwright grants it.
       args.push('--javascript-can-access-clipboard=true');
     }
-    passo('webkit: o WebKitWebDriver inicia');
-    contexto._driver = await iniciaDriver(env);
-    passo(`webkit: o MiniBrowser inicia (WebKitWebDriver ${contexto._driver.processo.pid}, ` +
-      `porta ${contexto._driver.porta})`);
-    contexto._sessao = await new Builder()
-      .usingServer(`http://127.0.0.1:${contexto._driver.porta}`)
-      .withCapabilities({ browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: binario, args } })
-      .build();
+    for (let tentativa = 1; !contexto._sessao; tentativa++) {
+      passo('webkit: o WebKitWebDriver inicia');
+      contexto._driver = await iniciaDriver(env);
+      passo(`webkit: o MiniBrowser inicia (WebKitWebDriver ${contexto._driver.processo.pid}, ` +
+        `porta ${contexto._driver.porta})`);
+      try {
+        contexto._sessao = await sessaoNova(contexto._driver, binario, args);
+      } catch (erro) {
+        await encerraDriver(contexto._driver);
+        if (!erro.portaTomada || tentativa === 5) {
+          throw erro;
+        }
+        passo(`webkit: ${erro.message}; outro WebKitWebDriver`);
+      }
+    }
     await contexto._sessao.manage().setTimeouts({ script: 600000, pageLoad: 120000 });
     contexto._janela = await contexto._sessao.getWindowHandle();
     if (opcoes.hasTouch) {
