@@ -11,7 +11,9 @@
 // takes the network away while offline, and gives each HTML page, before
 // the page's own scripts, the test's script: the page's init scripts, and a
 // watch of its errors and of the downloads it starts. Each page is a window
-// of the session; the keys and the mouse are WebDriver's actions.
+// of the session; the keys and the mouse are WebDriver's actions. The
+// contexts share the browser's session bus (barramento.mjs), as a desktop's
+// programs share theirs: its portals and accessibility bus start once.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -20,7 +22,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
-import { barramento } from './barramento.mjs';
+import { barramento, encerra } from './barramento.mjs';
 import { intermediario } from './intermediario.mjs';
 import { nota } from './notas.mjs';
 import { PaginaAdaptada } from './pagina.mjs';
@@ -264,26 +266,34 @@ export async function abreWebKit() {
   if (faltam.length) {
     throw new Error(`sem ${faltam.join('; sem ')}`);
   }
+  // The browser's session bus, as a desktop's, which its contexts share
+  // (each context's MiniBrowser talks to the same portals and accessibility
+  // bus, started once), and which ends with it.
+  const sessao = barramento(fs.mkdtempSync(path.join(os.tmpdir(), 'filas-webkit-sessao-')));
   const contextos = new Set();
   return {
     motor: 'webkit',
     falta: FALTA,
     newContext: async (opcoes) => {
-      const contexto = await ContextoWebKit.cria(binario, opcoes);
+      const contexto = await ContextoWebKit.cria(binario, sessao, opcoes);
       contextos.add(contexto);
       contexto._aoFechar = () => contextos.delete(contexto);
       return contexto;
     },
     close: async () => {
-      for (const contexto of [...contextos]) {
-        await contexto.close();
+      try {
+        for (const contexto of [...contextos]) {
+          await contexto.close();
+        }
+      } finally {
+        sessao.fecha();
       }
     },
   };
 }
 
 class ContextoWebKit {
-  static async cria(binario, opcoes = {}) {
+  static async cria(binario, sessao, opcoes = {}) {
     const casa = fs.mkdtempSync(path.join(os.tmpdir(), 'filas-webkit-'));
     const config = path.join(casa, '.config');
     fs.mkdirSync(path.join(config, 'gtk-3.0'), { recursive: true });
@@ -291,14 +301,15 @@ class ContextoWebKit {
     fs.mkdirSync(path.join(casa, 'baixados'));
     fs.writeFileSync(path.join(config, 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/baixados"\n');
     const contexto = new ContextoWebKit(casa, opcoes);
-    // A session bus of the context's own, which ends with it.
-    contexto._barramento = barramento(casa);
     contexto._proxy = await intermediario({
       permite: (url) => contexto._permite(url),
       roteiro: () => contexto._roteiro(),
     });
+    // Its processes carry its mark (FILAS_WEB_CONTEXTO, its folder), beside
+    // the browser's bus's.
     const env = {
-      ...contexto._barramento.env,
+      ...sessao.env,
+      FILAS_WEB_CONTEXTO: casa,
       HOME: casa,
       XDG_CONFIG_HOME: config,
       XDG_CACHE_HOME: path.join(casa, '.cache'),
@@ -412,8 +423,10 @@ class ContextoWebKit {
     } finally {
       await encerraDriver(this._driver);
       await this._proxy.fecha();
-      // Its folder goes with it.
-      this._barramento.fecha();
+      // Whatever of its processes is left, and its folder.
+      const marca = `FILAS_WEB_CONTEXTO=${this._casa}`;
+      encerra((p) => p.ambiente.includes(marca), this._casa);
+      fs.rmSync(this._casa, { recursive: true, force: true });
       this._aoFechar?.();
     }
   }
