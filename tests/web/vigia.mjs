@@ -4,11 +4,12 @@
 // the state of each page still open (its address, the program's state, the
 // terminal's text) and the browsers' processes (their state, what each
 // waits in), and ends the test with status 1, its browsers with it.
-// The watch's limit, in seconds: FILAS_WEB_VIGIA (the test's CMake sets it
-// below its TIMEOUT); 270 s where it is not set.
+// The watch's limit, in seconds: FILAS_WEB_VIGIA (the tests' CMake sets it
+// below their TIMEOUT); where it is not set (a test run by hand, the site's
+// benchmark), neither the steps are said nor the watch kept.
 import { processosAbertos } from './barramento.mjs';
 
-const LIMITE = Number(process.env.FILAS_WEB_VIGIA || 270);
+const LIMITE = Number(process.env.FILAS_WEB_VIGIA || 0);
 
 let ultimo = 'o inicio';
 const paginas = new Set();
@@ -18,7 +19,9 @@ const segundos = () => process.uptime().toFixed(1);
 
 export function passo(texto) {
   ultimo = texto;
-  process.stderr.write(`[${segundos()} s] ${texto}\n`);
+  if (LIMITE) {
+    process.stderr.write(`[${segundos()} s] ${texto}\n`);
+  }
 }
 
 // A page whose state the watch shows, until it or its context closes.
@@ -76,19 +79,21 @@ async function estado(pagina) {
   }
 }
 
-const vigia = setTimeout(async () => {
-  process.stderr.write(`tempo esgotado: o teste passou de ${LIMITE} s no passo: ${ultimo}\n`);
-  let n = 0;
-  for (const pagina of paginas) {
-    process.stderr.write(`pagina ${++n}: ${await estado(pagina)}\n`);
-  }
-  if (!n) {
-    process.stderr.write('nenhuma pagina aberta\n');
-  }
-  process.stderr.write(`processos dos navegadores (pid, estado, espera, idade):\n${processosAbertos().join('\n')}\n`);
-  for (const fn of relatos) {
-    process.stderr.write(`${fn()}\n`);
-  }
-  process.exit(1);
-}, LIMITE * 1000);
-vigia.unref();
+// Not held open by its watch, the test ends when its work does.
+if (LIMITE) {
+  setTimeout(async () => {
+    process.stderr.write(`tempo esgotado: o teste passou de ${LIMITE} s no passo: ${ultimo}\n`);
+    let n = 0;
+    for (const pagina of paginas) {
+      process.stderr.write(`pagina ${++n}: ${await estado(pagina)}\n`);
+    }
+    if (!n) {
+      process.stderr.write('nenhuma pagina aberta\n');
+    }
+    process.stderr.write(`processos dos navegadores (pid, estado, espera, idade):\n${processosAbertos().join('\n')}\n`);
+    for (const fn of relatos) {
+      process.stderr.write(`${fn()}\n`);
+    }
+    process.exit(1);
+  }, LIMITE * 1000).unref();
+}
