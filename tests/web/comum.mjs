@@ -13,6 +13,7 @@ import path from 'node:path';
 
 import { abreChromium, baixaNoChromium, vigiaNoChromium } from './motor_chromium.mjs';
 import { nota } from './notas.mjs';
+import { passo, vigiaPagina } from './vigia.mjs';
 
 export const MOTORES = ['chromium', 'firefox', 'webkit'];
 // The engine of a test: the option --motor chromium|firefox|webkit of every
@@ -79,17 +80,29 @@ export async function servidor(pasta) {
 // The engine's browser, headless: { motor, falta, newContext(opcoes),
 // close() }, its contexts and pages those of playwright (Chromium) or of
 // the same shape. falta names what the engine's driver cannot do, and why.
+// Its start and each new context are steps of the test (vigia.mjs).
 export async function navegador(motor = MOTOR) {
+  passo(`${motor}: o navegador abre`);
+  let browser;
   switch (motor) {
   case 'chromium':
-    return abreChromium();
+    browser = await abreChromium();
+    break;
   case 'firefox':
-    return (await import('./motor_firefox.mjs')).abreFirefox();
+    browser = await (await import('./motor_firefox.mjs')).abreFirefox();
+    break;
   case 'webkit':
-    return (await import('./motor_webkit.mjs')).abreWebKit();
+    browser = await (await import('./motor_webkit.mjs')).abreWebKit();
+    break;
   default:
     throw new Error(`motor desconhecido: ${motor} (${MOTORES.join(', ')})`);
   }
+  const novo = browser.newContext;
+  browser.newContext = (opcoes) => {
+    passo(`${motor}: um contexto novo ${JSON.stringify(opcoes?.viewport || {})}`);
+    return novo(opcoes);
+  };
+  return browser;
 }
 
 // Whether the engine lacks what the test would check (a key of
@@ -105,9 +118,18 @@ export function semSuporte(browser, chave, oQue) {
 // A page of the site whose every request is watched: those that would leave
 // the site (anything but the site's own address or folder, and the blob:
 // addresses of the downloads) are refused and recorded, as are errors
-// thrown in the page.
+// thrown in the page. Its loads are steps of the test, and a test that
+// runs out of time shows its state (vigia.mjs).
 export async function abre(contexto, base) {
   const pagina = await contexto.newPage();
+  vigiaPagina(pagina, contexto);
+  for (const metodo of ['goto', 'reload']) {
+    const original = pagina[metodo].bind(pagina);
+    pagina[metodo] = (...args) => {
+      passo(`${metodo} ${metodo === 'goto' ? args[0] : ''}`.trimEnd());
+      return original(...args);
+    };
+  }
   const fora = [];
   const erros = [];
   const dentro = (url) => url.startsWith(base) || url.startsWith('blob:');
@@ -129,6 +151,7 @@ export async function abre(contexto, base) {
 // none before the time, fails with what its screen shows.
 export async function espera(pagina, estados, texto = '', limite = 60000) {
   const aceitos = Array.isArray(estados) ? estados : [estados];
+  passo(`espera ${aceitos.join('/')}${texto ? ` com "${texto}"` : ''}`);
   try {
     await pagina.waitForFunction(
       ([aceitos, texto]) => {

@@ -11,6 +11,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
+import { barramento } from './barramento.mjs';
 import { nota } from './notas.mjs';
 import { PaginaAdaptada } from './pagina.mjs';
 import { combinacao } from './teclas.mjs';
@@ -26,15 +27,18 @@ const FALTA = {
     'axe-core says instead whether the text is exposed to a screen reader',
 };
 
+// On a session bus of its own, which ends with it.
 export async function abreFirefox() {
   if (!fs.existsSync(FIREFOX)) {
     throw new Error(`sem o Firefox em ${FIREFOX}: apt-get install firefox-esr`);
   }
+  const sessao = barramento(fs.mkdtempSync(path.join(os.tmpdir(), 'filas-firefox-sessao-')));
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: FIREFOX,
     headless: true,
     protocol: 'webDriverBiDi',
+    env: sessao.env,
   });
   const downloads = new Downloads(browser.connection);
   const contextos = new Set();
@@ -49,7 +53,11 @@ export async function abreFirefox() {
     },
     // The contexts' folders go with the browser.
     close: async () => {
-      await browser.close();
+      try {
+        await browser.close();
+      } finally {
+        sessao.fecha();
+      }
       for (const contexto of contextos) {
         contexto._apaga();
       }

@@ -11,7 +11,9 @@
 // takes the network away while offline, and gives each HTML page, before
 // the page's own scripts, the test's script: the page's init scripts, and a
 // watch of its errors and of the downloads it starts. Each page is a window
-// of the session; the keys and the mouse are WebDriver's actions.
+// of the session; the keys and the mouse are WebDriver's actions. The
+// contexts share the browser's session bus (barramento.mjs), as a desktop's
+// programs share theirs: its portals and accessibility bus start once.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -20,10 +22,12 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
+import { barramento, encerra } from './barramento.mjs';
 import { intermediario } from './intermediario.mjs';
 import { nota } from './notas.mjs';
 import { PaginaAdaptada } from './pagina.mjs';
 import { combinacao, teclasDoTexto, valorWebDriver } from './teclas.mjs';
+import { passo, relato } from './vigia.mjs';
 
 const require = createRequire(new URL('../../web/package.json', import.meta.url));
 const { Builder } = require('selenium-webdriver');
@@ -112,12 +116,15 @@ function portaLivre() {
   });
 }
 
+// Whether the driver answers on its port; no answer in two seconds is none.
 function status(porta) {
   return new Promise((pronto) => {
-    http.get({ host: '127.0.0.1', port: porta, path: '/status' }, (r) => {
+    const pedido = http.get({ host: '127.0.0.1', port: porta, path: '/status', timeout: 2000 }, (r) => {
       r.resume();
       pronto(r.statusCode === 200);
-    }).on('error', () => pronto(false));
+    });
+    pedido.on('timeout', () => pedido.destroy());
+    pedido.on('error', () => pronto(false));
   });
 }
 
@@ -143,6 +150,11 @@ function grupoVazio(grupo) {
 // The drivers' process groups (each driver leads its own, where its
 // MiniBrowser and the browser's processes run), ended with this process.
 const grupos = new Set();
+// The drivers running, and what each (and its browser) last wrote, for a
+// test that runs out of time.
+const drivers = new Set();
+relato(() => [...drivers].map((d) => `WebKitWebDriver ${d.processo.pid} (porta ${d.porta}), o fim do ` +
+  `seu stderr:\n${d.erro().slice(-2000).trimEnd()}`).join('\n'));
 function encerraGrupos() {
   for (const grupo of grupos) {
     try {
@@ -163,8 +175,9 @@ for (const sinal of ['SIGINT', 'SIGTERM']) {
 // Ends a driver's group, its session over: the driver, its MiniBrowser and
 // the browser's processes, which have nothing left to keep; once none is
 // left, as they would write their caches to the end.
-async function encerraDriver({ processo }) {
-  const grupo = processo.pid;
+async function encerraDriver(driver) {
+  drivers.delete(driver);
+  const grupo = driver.processo.pid;
   try {
     process.kill(-grupo, 'SIGKILL');
   } catch {
@@ -199,11 +212,43 @@ async function iniciaDriver(env) {
       await new Promise((pronto) => setTimeout(pronto, 20));
     }
     if (!saiu) {
-      return { porta, processo };
+      const driver = { porta, processo, erro: () => erro };
+      drivers.add(driver);
+      return driver;
     }
     await encerraDriver({ processo });
   }
   throw new Error(`o WebKitWebDriver nao respondeu: ${erro}`);
+}
+
+// The driver's session, once its MiniBrowser answers. The driver picks a
+// free port for the browser's inspector server (WEBKIT_INSPECTOR_SERVER),
+// then waits, with no end, for the browser to listen there; where another
+// process took the port in between (on a busy machine, as the local port of
+// one of its connections), the browser says so on its stderr and never
+// will: then the session fails, for another driver to start.
+function sessaoNova(driver, binario, args) {
+  const sessao = new Builder()
+    .usingServer(`http://127.0.0.1:${driver.porta}`)
+    .withCapabilities({ browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: binario, args } })
+    .build();
+  return new Promise((pronto, falha) => {
+    const olha = () => {
+      const achado = /Failed to start remote inspector server on [^\n]*/.exec(driver.erro());
+      if (achado) {
+        const erro = new Error(`o MiniBrowser nao abriu o inspetor: ${achado[0]}`);
+        erro.portaTomada = true;
+        fim(falha, erro);
+      }
+    };
+    const fim = (como, valor) => {
+      driver.processo.stderr.off('data', olha);
+      como(valor);
+    };
+    driver.processo.stderr.on('data', olha);
+    sessao.then((s) => fim(pronto, s), (e) => fim(falha, e));
+    olha();
+  });
 }
 
 export async function abreWebKit() {
@@ -221,26 +266,34 @@ export async function abreWebKit() {
   if (faltam.length) {
     throw new Error(`sem ${faltam.join('; sem ')}`);
   }
+  // The browser's session bus, as a desktop's, which its contexts share
+  // (each context's MiniBrowser talks to the same portals and accessibility
+  // bus, started once), and which ends with it.
+  const sessao = barramento(fs.mkdtempSync(path.join(os.tmpdir(), 'filas-webkit-sessao-')));
   const contextos = new Set();
   return {
     motor: 'webkit',
     falta: FALTA,
     newContext: async (opcoes) => {
-      const contexto = await ContextoWebKit.cria(binario, opcoes);
+      const contexto = await ContextoWebKit.cria(binario, sessao, opcoes);
       contextos.add(contexto);
       contexto._aoFechar = () => contextos.delete(contexto);
       return contexto;
     },
     close: async () => {
-      for (const contexto of [...contextos]) {
-        await contexto.close();
+      try {
+        for (const contexto of [...contextos]) {
+          await contexto.close();
+        }
+      } finally {
+        sessao.fecha();
       }
     },
   };
 }
 
 class ContextoWebKit {
-  static async cria(binario, opcoes = {}) {
+  static async cria(binario, sessao, opcoes = {}) {
     const casa = fs.mkdtempSync(path.join(os.tmpdir(), 'filas-webkit-'));
     const config = path.join(casa, '.config');
     fs.mkdirSync(path.join(config, 'gtk-3.0'), { recursive: true });
@@ -252,8 +305,11 @@ class ContextoWebKit {
       permite: (url) => contexto._permite(url),
       roteiro: () => contexto._roteiro(),
     });
+    // Its processes carry its mark (FILAS_WEB_CONTEXTO, its folder), beside
+    // the browser's bus's.
     const env = {
-      ...process.env,
+      ...sessao.env,
+      FILAS_WEB_CONTEXTO: casa,
       HOME: casa,
       XDG_CONFIG_HOME: config,
       XDG_CACHE_HOME: path.join(casa, '.cache'),
@@ -265,17 +321,27 @@ class ContextoWebKit {
     };
     delete env.LC_ALL;
     delete env.LANGUAGE;
-    contexto._driver = await iniciaDriver(env);
     const args = ['--automation', `--proxy=http://127.0.0.1:${contexto._proxy.porta}`];
     const permissoes = opcoes.permissions || [];
     if (permissoes.includes('clipboard-read') || permissoes.includes('clipboard-write')) {
       // The clipboard's permission, as playwright grants it.
       args.push('--javascript-can-access-clipboard=true');
     }
-    contexto._sessao = await new Builder()
-      .usingServer(`http://127.0.0.1:${contexto._driver.porta}`)
-      .withCapabilities({ browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: binario, args } })
-      .build();
+    for (let tentativa = 1; !contexto._sessao; tentativa++) {
+      passo('webkit: o WebKitWebDriver inicia');
+      contexto._driver = await iniciaDriver(env);
+      passo(`webkit: o MiniBrowser inicia (WebKitWebDriver ${contexto._driver.processo.pid}, ` +
+        `porta ${contexto._driver.porta})`);
+      try {
+        contexto._sessao = await sessaoNova(contexto._driver, binario, args);
+      } catch (erro) {
+        await encerraDriver(contexto._driver);
+        if (!erro.portaTomada || tentativa === 5) {
+          throw erro;
+        }
+        passo(`webkit: ${erro.message}; outro WebKitWebDriver`);
+      }
+    }
     await contexto._sessao.manage().setTimeouts({ script: 600000, pageLoad: 120000 });
     contexto._janela = await contexto._sessao.getWindowHandle();
     if (opcoes.hasTouch) {
@@ -357,6 +423,9 @@ class ContextoWebKit {
     } finally {
       await encerraDriver(this._driver);
       await this._proxy.fecha();
+      // Whatever of its processes is left, and its folder.
+      const marca = `FILAS_WEB_CONTEXTO=${this._casa}`;
+      encerra((p) => p.ambiente.includes(marca), this._casa);
       fs.rmSync(this._casa, { recursive: true, force: true });
       this._aoFechar?.();
     }

@@ -600,10 +600,11 @@ try {
     await contexto.close();
   }
 
-  // A phone's width and 320 px: nothing wider than the page.
+  // A phone's width and 320 px: nothing wider than the page (each
+  // program's page in a context of the width).
   for (const viewport of [{ width: 390, height: 844 }, { width: 320, height: 700 }]) {
+    const contexto = await browser.newContext({ viewport, isMobile: opcoes.motor === 'chromium', hasTouch: opcoes.motor === 'chromium' });
     for (const [programa, ex] of Object.entries(exercicios)) {
-      const contexto = await browser.newContext({ viewport, isMobile: opcoes.motor === 'chromium', hasTouch: opcoes.motor === 'chromium' });
       const { pagina } = await abre(contexto, serv.base);
       await pagina.goto(serv.base + `${programa}.html?${ex.endereco}`);
       await espera(pagina, 'tecla');
@@ -620,8 +621,9 @@ try {
         const motor = opcoes.motor === 'chromium' ? '' : `-${opcoes.motor}`;
         await pagina.screenshot({ path: path.join(opcoes.capturas, `painel-${programa}-telefone${motor}.png`), fullPage: true });
       }
-      await contexto.close();
+      await pagina.close();
     }
+    await contexto.close();
   }
   falhou = false;
 } finally {
