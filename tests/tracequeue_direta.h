@@ -58,14 +58,18 @@ inline CorridaDireta corrida_direta(short numero_clientes, double parametro_exp_
     dup2(stdout_original, STDOUT_FILENO);
     close(stdout_original);
     console::fecha_relatorio(relatorio);
-    std::FILE* escrito = std::fopen(nome.c_str(), "rb");
-    unlink(nome.c_str());
+    // Read back as the report was written, in text mode: on Windows its line
+    // ends are CR LF on disk and a line feed each in the text. It is removed
+    // once closed, which Windows requires.
+    std::FILE* escrito = std::fopen(nome.c_str(), "r");
     if (escrito == nullptr) {
+        unlink(nome.c_str());
         throw std::runtime_error("the run's report could not be read");
     }
     r.relatorio = conteudo_de(escrito);
     r.tela = conteudo_de(tela);
     std::fclose(escrito);
+    unlink(nome.c_str());
     std::fclose(tela);
     return r;
 }
