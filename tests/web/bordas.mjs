@@ -14,6 +14,7 @@
 // page's own that measures how late it fires, and Chromium's long tasks
 // too), timed from when the panel starts, after the program's run: printed
 // beside the goal of 200 ms, and failing the case where the page freezes.
+// The first case once more with the chart library's script late.
 import assert from 'node:assert/strict';
 import { parseArgs } from 'node:util';
 
@@ -147,6 +148,57 @@ function vigia() {
   }
 }
 
+// The first case again, the chart library's script held by the server
+// until the panel has placed its first figure and the page has had two
+// turns more (a frame and a timer each, as the panel's steps): the run of
+// the teacher's link reaches its pictures while the page is still being
+// read. Once the script comes, every picture is drawn, with no error. The
+// WebDriver of WebKitGTK answers nothing while a page loads, so it cannot
+// see the panel before the script comes: there the case is left out.
+async function bibliotecaAtrasada() {
+  const caso = `${lista[0]} (the chart library's script late)`;
+  if (browser.motor === 'webkit') {
+    console.log(`${caso}: left out in WebKitGTK, whose driver waits for the page's load`);
+    return;
+  }
+  const contexto = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const { pagina, erros } = await abre(contexto, serv.base);
+  let solta = serv.retem('/uplot/uPlot.iife.min.js');
+  try {
+    const aberta = pagina.goto(serv.base + `${opcoes.programa}.html?${lista[0]}`);
+    aberta.catch(() => {});
+    await pagina.waitForFunction(() => document.querySelector('#painel .figura') !== null,
+      undefined, { timeout: LIMITE, polling: 100 });
+    await pagina.evaluate(async () => {
+      const turno = () => new Promise((pronto) => requestAnimationFrame(() => setTimeout(pronto, 0)));
+      await turno();
+      await turno();
+    });
+    solta();
+    solta = null;
+    await aberta;
+    await pagina.waitForFunction(
+      () => window.filas.painel().desenhadas >= 1 && !window.filas.painel().desenhando,
+      undefined, { timeout: LIMITE, polling: 100 });
+    const visto = await pagina.evaluate(() => ({
+      erro: window.filas.painel().erro,
+      graficos: Array.from(document.querySelectorAll('#painel .grafico'))
+        .map((g) => g.dataset.desenhada === 'sim'),
+    }));
+    assert.equal(visto.erro, null, `${caso}: the panel drew without an error`);
+    assert.ok(visto.graficos.length >= 1 && visto.graficos.every(Boolean),
+      `${caso}: every picture drawn (${JSON.stringify(visto.graficos)})`);
+    assert.deepEqual(erros, [], `${caso}: no error in the console`);
+  } catch (erro) {
+    falhas.push(erro.message.split('\n')[0]);
+  } finally {
+    if (solta) {
+      solta();
+    }
+    await contexto.close().catch(() => {});
+  }
+}
+
 const serv = await servidor(opcoes.site);
 const browser = await navegador(opcoes.motor);
 const medidas = [];
@@ -213,6 +265,7 @@ try {
       await contexto.close().catch(() => {});
     }
   }
+  await bibliotecaAtrasada();
 } finally {
   await browser.close().catch(() => {});
   await serv.fecha();

@@ -37,7 +37,8 @@ export async function servidor(pasta) {
   const raiz = path.resolve(pasta);
   const pedidos = [];
   let desligado = false;
-  const serv = http.createServer((pedido, resposta) => {
+  const retidos = new Map();
+  const atende = (pedido, resposta) => {
     const url = new URL(pedido.url, 'http://127.0.0.1');
     if (desligado) {
       // As a network that is gone: the connection drops without an answer.
@@ -62,6 +63,14 @@ export async function servidor(pasta) {
       resposta.end();
     }
     pedidos.push({ caminho: url.pathname, status });
+  };
+  const serv = http.createServer((pedido, resposta) => {
+    const retido = retidos.get(new URL(pedido.url, 'http://127.0.0.1').pathname);
+    if (retido) {
+      retido.then(() => atende(pedido, resposta));
+    } else {
+      atende(pedido, resposta);
+    }
   });
   serv.listen(0, '127.0.0.1');
   await once(serv, 'listening');
@@ -72,6 +81,18 @@ export async function servidor(pasta) {
     // From now on every request is recorded and dropped unanswered.
     desliga: () => {
       desligado = true;
+    },
+    // The requests for caminho from now on wait, unanswered, until the
+    // returned function lets them go.
+    retem: (caminho) => {
+      let solta;
+      retidos.set(caminho, new Promise((pronto) => {
+        solta = pronto;
+      }));
+      return () => {
+        retidos.delete(caminho);
+        solta();
+      };
     },
     fecha: () => new Promise((pronto) => serv.close(pronto)),
   };

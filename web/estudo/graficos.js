@@ -6,6 +6,7 @@
 // reader reads is the figure's text and its table (web/estudo/painel.js): the
 // canvas is one image, labelled by the figure.
 //
+//   bibliotecaLida()   // a promise: the chart library's script has run (or failed to)
 //   var grafico = new GraficoDeEstudo(elemento, figura);
 //   grafico.png()      // a promise of the picture, with its title and legend, as a PNG Blob
 //   grafico.destroi()
@@ -16,6 +17,22 @@
 // load or to start costs the pictures, not the page. It reads the browser's
 // language as it starts, which the page has mended first (idioma.js).
 import './idioma.js';
+
+// The promise that the library's script has had its turn: it comes after the
+// page's, and a run given by the teacher's link can reach its pictures while
+// the page is still being read, before that script has come from the
+// network. Once the page has been read (DOMContentLoaded), every script in
+// it has run or failed to load.
+function bibliotecaLida() {
+  if (document.readyState !== 'loading') {
+    return Promise.resolve();
+  }
+  return new Promise(function (pronto) {
+    document.addEventListener('DOMContentLoaded', function () {
+      pronto();
+    }, { once: true });
+  });
+}
 
 var CORES = ['#1f3a93', '#a14a00', '#1b6e20', '#6a1b9a', '#8b0000', '#3d3d3d'];
 var ALTURA = 280;
@@ -398,4 +415,4 @@ GraficoDeEstudo.prototype.destroi = function () {
   this.plot.destroy();
 };
 
-export { GraficoDeEstudo };
+export { GraficoDeEstudo, bibliotecaLida };

@@ -19,7 +19,7 @@
 
 import { baixa } from '../pagina/baixa.js';
 import * as Exporta from './exporta.js';
-import { GraficoDeEstudo } from './graficos.js';
+import { GraficoDeEstudo, bibliotecaLida } from './graficos.js';
 
 var TABELA = 1000;
 
@@ -120,7 +120,7 @@ PainelDeEstudo.prototype.desenha = function (corrida) {
         }).then(function (textos) {
           return este.figura(corrida, figura, textos);
         }).then(outraTarefa).then(function (imagem) {
-          imagem();
+          return bibliotecaLida().then(imagem);
         });
       });
       return cadeia;
