@@ -11,6 +11,7 @@
 //   var estudo = new EstudoForaDaPagina(programa, fabrica, 'calculo.js');  // starts the worker
 //   // the interface of EstudoDoPrograma: figuras, textos, entrada,
 //   // textosDaTabela, each a promise
+//   estudo.onde()                   // 'trabalhador' or 'pagina'
 import { EstudoDoPrograma } from './estudo.js';
 
 function EstudoForaDaPagina(programa, fabrica, endereco) {
@@ -73,6 +74,11 @@ EstudoForaDaPagina.prototype.abandona = function () {
   pendentes.forEach(function (pendente) {
     local[pendente.metodo].apply(local, pendente.argumentos).then(pendente.resolve, pendente.rejeita);
   });
+};
+
+// Where the calls are computed: 'trabalhador' or 'pagina'.
+EstudoForaDaPagina.prototype.onde = function () {
+  return this.trabalhador ? 'trabalhador' : 'pagina';
 };
 
 EstudoForaDaPagina.prototype.chama = function (metodo, argumentos) {

@@ -458,6 +458,11 @@ function inicia(opcoes) {
   estado.painel = function () {
     return painel.estado();
   };
+  // Where the panel's values were computed: 'trabalhador' (its worker) or
+  // 'pagina' (the page's own instance).
+  estado.calculo = function () {
+    return estudo.onde();
+  };
   estado.ligacao = function () {
     return ligacao.estado();
   };
