@@ -170,6 +170,7 @@ test-web: programas-nativos $(NPM_PACOTES)
 	cd $(BUILD_WEB) && ctest --output-on-failure --parallel $(JOBS) -L web
 
 bench-web: programas-nativos web
+	cmake --build $(BUILD) --parallel $(JOBS) --target mede
 	node bench/web.mjs --site $(BUILD_WEB)/site --nativo $(BUILD)
 
 clean:

@@ -13,11 +13,14 @@
 //   of the last entry to the program's wait after the trace (the program's
 //   part), and on to the trace parsed and drawn by the terminal (the
 //   terminal's part), median of --vezes runs, beside the same run of this
-//   machine's program (its screen to /dev/null, through a pipe); the page's
-//   report of that run is checked against the native one;
+//   machine's program measured by bench/mede (its CPU time, the screen to
+//   /dev/null); the page's report of that run is checked against the
+//   native one;
 // - the first prompt and that run again with the CPU slowed 6 times (as on a
 //   slow phone: Chromium's Emulation.setCPUThrottlingRate), median of
-//   fewer runs;
+//   fewer runs, and the longest tasks of the page's thread (Chromium's
+//   'longtask' entries) from that Enter to the study panel drawn, apart
+//   from the program's own run;
 // - the study panel's drawing for tracequeue's longest run and for finqueue
 //   with K = 32767, beside the program's own part of the run.
 import assert from 'node:assert/strict';
@@ -35,6 +38,7 @@ const { values: opcoes } = parseArgs({
     site: { type: 'string', default: 'build-web/site' },
     nativo: { type: 'string', default: 'build' },
     vezes: { type: 'string', default: '10' },
+    mede: { type: 'string' },
   },
 });
 const vezes = Number(opcoes.vezes);
@@ -104,6 +108,18 @@ try {
       const cdp = await contexto.newCDPSession(aberta.pagina);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: lento });
     }
+    // The page's long tasks, kept from its start (Chromium's entries: 50 ms
+    // and more).
+    await aberta.pagina.addInitScript(() => {
+      window.tarefasLongas = [];
+      if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+        new PerformanceObserver((lista) => {
+          for (const t of lista.getEntries()) {
+            window.tarefasLongas.push({ inicio: t.startTime, duracao: t.duration });
+          }
+        }).observe({ type: 'longtask', buffered: true });
+      }
+    });
     await aberta.pagina.goto(serv.base + `${programa}.html`);
     return aberta.pagina;
   }
@@ -131,6 +147,10 @@ try {
     const parseado = [];
     const desenhado = [];
     let relatorio = null;
+    // The longest task of the page's thread after the program's own run, to
+    // the panel drawn, in each run; and the longest five of all runs.
+    const maiores = [];
+    let tarefas = [];
     for (let i = 0; i < vezes; i++) {
       const p = await pagina('tracequeue', lento);
       for (const [prompt, valor] of [[primeiros.tracequeue, '32767'],
@@ -146,7 +166,21 @@ try {
       }
       await espera(p, 'tecla', 'Cliente 32767 ocupara o servidor por', 300000);
       await p.waitForFunction(() => window.filas.marcas.desenhado !== undefined);
+      await p.waitForFunction(() => window.filas.painel().desenhadas === 1, null, { timeout: 300000 });
+      // The long tasks' entries come a little after their tasks.
+      await p.evaluate(() => new Promise((pronto) => setTimeout(pronto, 500)));
       const m = await p.evaluate(() => window.filas.marcas);
+      // Apart from the program's run: every task from the Enter on that does
+      // not hold the program's resumption.
+      const longas = (await p.evaluate(() => window.tarefasLongas))
+        .filter((t) => t.inicio + t.duracao >= m.retomada)
+        .filter((t) => !(t.inicio <= m.retomada + 1 && t.inicio + t.duracao >= m.espera - 1));
+      maiores.push(longas.reduce((a, t) => Math.max(a, t.duracao), 0));
+      // Each named by what ran then: the terminal's parse and drawing of the
+      // trace (up to its drawing's mark), or the study panel.
+      tarefas = tarefas.concat(longas.map((t) => ({
+        duracao: t.duracao, de: t.inicio < m.desenhado ? 'terminal' : 'panel',
+      })));
       programa.push(m.espera - m.retomada);
       parseado.push(m.escrito - m.espera);
       desenhado.push(m.desenhado - m.espera);
@@ -162,6 +196,7 @@ try {
     }
     return {
       programa: mediana(programa), parseado: mediana(parseado), desenhado: mediana(desenhado), relatorio,
+      maior: Math.max(...maiores), tarefas: tarefas.sort((a, b) => b.duracao - a.duracao).slice(0, 5),
     };
   }
 
@@ -172,20 +207,18 @@ try {
       `${t.desenhado.toFixed(0)} ms drawn`);
   }
 
-  // tracequeue's longest run, and the same run natively: the program's
-  // screen to /dev/null.
+  // tracequeue's longest run, and the same run natively, measured by the
+  // project's own runner (bench/mede: the program's CPU time, its screen to
+  // /dev/null), the mean of --vezes runs.
   const entrada = '32767\n0.9\n1\n\nn\n';
   const pagina1 = await longa(vezes, 1);
   const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'filas-bench-'));
   const exe = path.resolve(opcoes.nativo, 'tracequeue', 'tracequeue');
-  const nativos = [];
-  for (let i = 0; i < vezes; i++) {
-    const inicio = process.hrtime.bigint();
-    execFileSync(exe, [], { cwd: pasta, input: entrada, stdio: ['pipe', 'ignore', 'ignore'] });
-    nativos.push(Number(process.hrtime.bigint() - inicio) / 1e6);
-  }
-  const nativo = mediana(nativos);
-  const esperado = fs.readFileSync(path.join(pasta, 'fila_saida.out'));
+  const mede = path.resolve(opcoes.mede ?? path.join(opcoes.nativo, 'bench', 'mede'));
+  fs.writeFileSync(path.join(pasta, 'entrada'), entrada);
+  const [nativo] = execFileSync(mede, [String(vezes), pasta, path.join(pasta, 'entrada'), '/dev/null', exe])
+    .toString().trim().split(' ').map(Number);
+  const esperado = fs.readFileSync(path.join(pasta, 'rep-0', 'fila_saida.out'));
   fs.rmSync(pasta, { recursive: true, force: true });
   assert.ok(pagina1.relatorio.bytes.equals(esperado), 'the page\'s report of the long run is the native one');
 
@@ -197,7 +230,7 @@ try {
     `${pagina1.desenhado.toFixed(0)} ms more`);
   console.log(`  in all, on the screen:        ${(pagina1.programa + pagina1.desenhado).toFixed(0)} ms ` +
     `(${vezesNative(pagina1.programa + pagina1.desenhado)})`);
-  console.log(`  the native program:           ${nativo.toFixed(1)} ms (wall, screen to /dev/null)`);
+  console.log(`  the native program:           ${nativo.toFixed(1)} ms (bench/mede: CPU time, screen to /dev/null)`);
 
   // As on a slow phone.
   const lentas = Math.max(1, Math.ceil(vezes / 2));
@@ -211,6 +244,9 @@ try {
   console.log(`  tracequeue's longest run: the program ${lenta.programa.toFixed(0)} ms, the terminal ` +
     `${lenta.parseado.toFixed(0)} / ${lenta.desenhado.toFixed(0)} ms more, in all ` +
     `${(lenta.programa + lenta.desenhado).toFixed(0)} ms`);
+  console.log(`    the page's thread, apart from the program's run, to the study panel drawn: longest task ` +
+    `${lenta.maior.toFixed(0)} ms; the longest of all runs: ` +
+    `${lenta.tarefas.map((t) => `${t.duracao.toFixed(0)} ms (${t.de})`).join(', ') || 'none over 50 ms'}`);
 
   // The study panel's largest pictures: from the program's wait after the
   // run's entries, the values from the program's model in the panel's own

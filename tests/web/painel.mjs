@@ -331,6 +331,10 @@ try {
     await digita(pagina, ex.linhas);
     await espera(pagina, 'tecla');
     await painelPronto(pagina);
+    // Served over http, the values come from the panel's worker, off the
+    // page's thread.
+    assert.equal(await pagina.evaluate(() => window.filas.calculo()), 'trabalhador',
+      `${programa}: the panel's values computed by its worker`);
     const fs_ = await figuras(pagina);
     assert.ok(fs_.length >= 2, `${programa}: its figures`);
     for (const f of fs_) {

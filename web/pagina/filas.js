@@ -21,7 +21,8 @@
 //                     (relatorios.js), the browser's storage (banco.js),
 //                     the list on the page (lista.js)
 //   web/estudo/       the study panel: the values from the program's own
-//                     model (estudo.js), the pictures (graficos.js), the
+//                     model (estudo.js), computed by the panel's worker
+//                     (remoto.js, calculo.js), the pictures (graficos.js), the
 //                     data as CSV (exporta.js), the panel (painel.js), the
 //                     teacher's link (ligacao.js, endereco.js)
 //   web/pagina/       this page, a download (baixa.js), and the page's
@@ -49,7 +50,7 @@
 
 import { Terminal } from '@xterm/xterm';
 
-import { EstudoDoPrograma } from '../estudo/estudo.js';
+import { EstudoForaDaPagina } from '../estudo/remoto.js';
 import { LigacaoDoProfessor } from '../estudo/ligacao.js';
 import { PainelDeEstudo } from '../estudo/painel.js';
 import { BancoDeRelatorios } from '../relatorios/banco.js';
@@ -135,7 +136,9 @@ function inicia(opcoes) {
   });
   // The study panel and the teacher's link, fed by the program's runs
   // (the device's corrida) and the page's waits.
-  var estudo = new EstudoDoPrograma(opcoes.programa, opcoes.fabrica);
+  // Its values computed by the panel's worker (calculo.js, beside the page),
+  // or by the page itself where no worker starts (web/estudo/remoto.js).
+  var estudo = new EstudoForaDaPagina(opcoes.programa, opcoes.fabrica, 'calculo.js');
   var painel = new PainelDeEstudo(document.getElementById('painel'), {
     programa: opcoes.programa,
     estudo: estudo,
@@ -454,6 +457,11 @@ function inicia(opcoes) {
   // tempos: {valores, desenho, total}, erro, desenhando}; and the link's.
   estado.painel = function () {
     return painel.estado();
+  };
+  // Where the panel's values were computed: 'trabalhador' (its worker) or
+  // 'pagina' (the page's own instance).
+  estado.calculo = function () {
+    return estudo.onde();
   };
   estado.ligacao = function () {
     return ligacao.estado();
