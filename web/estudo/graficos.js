@@ -16,6 +16,7 @@
 // load or to start costs the pictures, not the page. It reads the browser's
 // language as it starts, which the page has mended first (idioma.js).
 import './idioma.js';
+import { escreve } from './fala.js';
 
 var CORES = ['#1f3a93', '#a14a00', '#1b6e20', '#6a1b9a', '#8b0000', '#3d3d3d'];
 var ALTURA = 280;
@@ -311,7 +312,9 @@ GraficoDeEstudo.prototype.legenda = function (figura) {
     }
     amostra.setAttribute('aria-hidden', 'true');
     li.appendChild(amostra);
-    li.appendChild(document.createTextNode(item.nome));
+    var nome = document.createElement('span');
+    escreve(nome, item.nome);
+    li.appendChild(nome);
     lista.appendChild(li);
   });
   this.elemento.appendChild(lista);
