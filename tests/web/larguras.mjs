@@ -183,7 +183,15 @@ try {
               const meioX = a.left + a.width / 2 - c.left;
               const meioY = a.top + a.height / 2 - c.top;
               const cabeTitulo = (texto, meio, lado) => medida.measureText(texto).width / 2 <= Math.min(meio, lado - meio) + 0.5;
-              const nomes = [...tabela.querySelectorAll('thead th')].map((th) => th.textContent);
+              // The axes' titles as the picture writes them: a header's name,
+              // its subscript as p_n (what the page shows of it is beside its
+              // spoken copy, hidden).
+              const escrito = (th) => {
+                const visto = th.querySelector(':scope > [aria-hidden="true"]');
+                return visto ? [...visto.childNodes].map((n) => (n.nodeName === 'SUB' ? '_' : '') + n.textContent).join('')
+                  : th.textContent;
+              };
+              const nomes = [...tabela.querySelectorAll('thead th')].map(escrito);
               if (!cabeTitulo(nomes[0], meioX, c.width)) {
                 falhas.push(`${figura.id}: the x axis's title "${nomes[0]}" cut`);
               }

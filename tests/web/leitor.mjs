@@ -407,6 +407,23 @@ try {
     }, `cena "${cena.nome}": o foco depois do Tab ${i + 1}; ouvido: ${daCena()}`);
   }
   await ouve('Distribuição do número de clientes no sistema (M/M/1/K, K = 3)', 'Baixar dados (CSV)');
+  // Its table, past the PNG button: Tab to its region, then the next lines
+  // in browse mode, its caption and its header, p_n said "p de n".
+  comeca('o painel: o cabeçalho da tabela da primeira figura');
+  tecla('key', 'Tab');
+  await ouve('Baixar imagem (PNG)');
+  tecla('key', 'Tab');
+  await ouve('Valores: Distribuição do número de clientes no sistema');
+  for (let i = 0; i < 4 && daCena().indexOf('p de n', cena.visto) === -1; i++) {
+    tecla('key', 'Down');
+    await ate(() => dito().length > cena.inicio + i + 1, `cena "${cena.nome}": a fala depois do Down ${i + 1}; ouvido: ${daCena()}`)
+      .catch(() => {});
+  }
+  await ouve('p de n (probabilidade)');
+  // Back to focus mode (Orca's Insert+A), where the next page's terminal is typed into.
+  const antesDoModo = dito().length;
+  tecla('key', 'Insert+a');
+  await ate(() => dito().length > antesDoModo, `cena "${cena.nome}": o modo de foco; ouvido: ${daCena()}`);
 
   comeca('tracequeue: 6 chegadas, a espera depois do traço, os resultados');
   await pagina.goto(`${serv.base}tracequeue.html`);

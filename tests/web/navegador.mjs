@@ -797,6 +797,18 @@ try {
       document.activeElement.textContent);
     await p.keyboard.press('Tab');
     assert.match(await foco() || '', /^Este início/, 'Tab after the link to the list');
+    // The start's moment as a date in words in a <time> (of 03/01/2027 a
+    // screen reader says "03 barra 01 barra 2027"), its datetime the same moment.
+    const momento = await p.evaluate(() => {
+      const tempo = document.activeElement.querySelector('time');
+      return tempo && { texto: tempo.textContent, datetime: tempo.dateTime, resumo: document.activeElement.textContent };
+    });
+    const meses = ['janeiro', 'fevereiro', 'março', 'abril', 'maio', 'junho', 'julho', 'agosto', 'setembro',
+      'outubro', 'novembro', 'dezembro'];
+    const [, dia, mes, ano, hora] = /^(\d{1,2}) de (\p{L}+) de (\d{4}), (\d\d:\d\d:\d\d)$/u.exec(momento?.texto) ?? [];
+    assert.equal(`${ano}-${String(meses.indexOf(mes) + 1).padStart(2, '0')}-${dia?.padStart(2, '0')}T${hora}`,
+      momento?.datetime, `the start's moment in words and as its datetime: ${JSON.stringify(momento)}`);
+    assert.doesNotMatch(momento.resumo, /\d\/\d/, 'no date in digits and slashes');
     await p.keyboard.press('Tab');
     assert.equal(await foco(), `Baixar ${relatorio}`, 'Tab after the first report');
     for (const [nome, largura, altura] of await p.$$eval('.relatorios button', (bs) => bs.map((b) => {

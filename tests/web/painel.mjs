@@ -120,17 +120,48 @@ async function painelPronto(pagina, n = 1) {
 }
 
 // The figures on the page: id, title, text alternative, whether the picture
-// is drawn, notes, and the table's header and rows.
+// is drawn, notes, and the table's header and rows, as shown; and what a
+// screen reader is given of the texts (falado: title, caption, header,
+// notes, legend, rows), where a text is spoken otherwise than it is shown
+// (a hidden copy beside the shown text, which is hidden from it).
 async function figuras(pagina) {
-  return pagina.$$eval('#painel .figura', (fs) => fs.map((f) => ({
-    id: f.id.replace(/^figura-/, ''),
-    titulo: f.querySelector('h3').textContent,
-    alternativa: f.querySelector('.grafico').getAttribute('aria-label'),
-    desenhada: Boolean(f.querySelector('.grafico canvas')) && f.querySelector('.grafico canvas').width > 0,
-    notas: Array.from(f.querySelectorAll('.nota')).map((n) => n.textContent),
-    cabecalho: Array.from(f.querySelectorAll('thead th')).map((t) => t.textContent),
-    linhas: Array.from(f.querySelectorAll('tbody tr')).map((tr) => Array.from(tr.cells).map((c) => c.textContent)),
-  })));
+  return pagina.$$eval('#painel .figura', (fs) => fs.map((f) => {
+    const visto = (e) => (e.querySelector(':scope > [aria-hidden="true"]') || e).textContent;
+    const dito = (e) => (e.querySelector(':scope > .para-leitor') || e).textContent;
+    const todos = (seletor, como) => Array.from(f.querySelectorAll(seletor)).map(como);
+    return {
+      id: f.id.replace(/^figura-/, ''),
+      titulo: visto(f.querySelector('h3')),
+      alternativa: f.querySelector('.grafico').getAttribute('aria-label'),
+      desenhada: Boolean(f.querySelector('.grafico canvas')) && f.querySelector('.grafico canvas').width > 0,
+      notas: todos('.nota', visto),
+      cabecalho: todos('thead th', visto),
+      cabecalhoHtml: todos('thead th', (t) => (t.querySelector(':scope > [aria-hidden="true"]') || t).innerHTML),
+      linhas: todos('tbody tr', (tr) => Array.from(tr.cells).map(visto)),
+      falado: {
+        titulo: dito(f.querySelector('h3')),
+        legenda: dito(f.querySelector('caption')),
+        cabecalho: todos('thead th', dito),
+        notas: todos('.nota', dito),
+        itens: todos('.legenda li > span:not(.amostra)', dito),
+        linhas: todos('tbody tr', (tr) => Array.from(tr.cells).map(dito)),
+      },
+    };
+  }));
+}
+
+// What a screen reader is given of a figure's texts: no index written p_n
+// ("p sublinha n"), no decimal point (read as a thousands separator), and
+// each shown text in words: the shown one with its points as commas.
+function faladoEmPalavras(programa, f) {
+  const textos = [f.alternativa, f.falado.titulo, f.falado.legenda, ...f.falado.cabecalho, ...f.falado.notas,
+    ...f.falado.itens, ...f.falado.linhas.flat()];
+  for (const t of textos) {
+    assert.doesNotMatch(t, /(^|[^0-9A-Za-z_])[A-Za-z]_[0-9A-Za-z]|\d\.\d/, `${programa}: ${f.id} says ${t}`);
+  }
+  f.linhas.forEach((linha, i) => linha.forEach((v, j) => {
+    assert.equal(f.falado.linhas[i][j], v.replace(/(\d)\.(?=\d)/g, '$1,'), `${programa}: ${f.id}, row ${i}`);
+  }));
 }
 
 async function csv(pagina, id, destino) {
@@ -161,6 +192,11 @@ const exercicios = {
       });
       assert.ok(dist.notas.some((t) => t.includes('probabilidade de bloqueio') && t.includes(p[9].toFixed(6))),
         'p_K is named the blocking probability');
+      // p_n shown with its subscript, spoken "p de n"; p_K's value with a comma.
+      assert.deepEqual([dist.cabecalhoHtml[1], dist.falado.cabecalho[1]],
+        ['p<sub>n</sub> (probabilidade)', 'p de n (probabilidade)'], 'the header of p_n');
+      assert.ok(dist.falado.notas.some((t) => t.startsWith('p de K = p de 9 = ' + p[9].toFixed(6).replace('.', ','))),
+        dist.falado.notas.join('\n'));
       const dados = await baixaCsv('probabilidades');
       assert.equal(dados.linhas.length, 10);
       dados.linhas.forEach(([n, v], i) => {
@@ -341,6 +377,7 @@ try {
       assert.ok(f.desenhada, `${programa}: ${f.id} is drawn`);
       assert.ok(f.titulo.length > 10 && f.alternativa.length > 20, `${programa}: ${f.id} has a title and a text alternative`);
       assert.ok(f.cabecalho.length >= 2 && f.linhas.length > 0, `${programa}: ${f.id} has its table`);
+      faladoEmPalavras(programa, f);
     }
     assert.deepEqual(await violacoes(pagina), [], `${programa}: axe-core at WCAG 2.1 AA with the panel`);
     // Every button of the panel a target of 44 x 44 CSS px at the least.

@@ -17,6 +17,7 @@
 // load or to start costs the pictures, not the page. It reads the browser's
 // language as it starts, which the page has mended first (idioma.js).
 import './idioma.js';
+import { escreve } from './fala.js';
 
 // The promise that the library's script has had its turn: it comes after the
 // page's, and a run given by the teacher's link can reach its pictures while
@@ -328,7 +329,9 @@ GraficoDeEstudo.prototype.legenda = function (figura) {
     }
     amostra.setAttribute('aria-hidden', 'true');
     li.appendChild(amostra);
-    li.appendChild(document.createTextNode(item.nome));
+    var nome = document.createElement('span');
+    escreve(nome, item.nome);
+    li.appendChild(nome);
     lista.appendChild(li);
   });
   this.elemento.appendChild(lista);

@@ -19,6 +19,7 @@
 
 import { baixa } from '../pagina/baixa.js';
 import * as Exporta from './exporta.js';
+import { escreve, falado } from './fala.js';
 import { GraficoDeEstudo, bibliotecaLida } from './graficos.js';
 
 var TABELA = 1000;
@@ -89,7 +90,7 @@ function elementoCom(tipo, classe, texto) {
     e.className = classe;
   }
   if (texto !== undefined) {
-    e.textContent = texto;
+    escreve(e, texto);
   }
   return e;
 }
@@ -170,7 +171,7 @@ PainelDeEstudo.prototype.figura = function (corrida, figura, textos) {
   var corpo = elementoCom('div', 'figura-corpo');
   var imagem = elementoCom('div', 'grafico');
   imagem.setAttribute('role', 'img');
-  imagem.setAttribute('aria-label', figura.alternativa);
+  imagem.setAttribute('aria-label', falado(figura.alternativa));
   corpo.appendChild(imagem);
 
   var lado = elementoCom('div', 'figura-lado');

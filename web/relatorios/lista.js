@@ -8,6 +8,8 @@
 //
 //   new ListaDeRelatorios(relatorios, { lista: ol, esqueceTodos: botao });
 
+import { quando as quandoEmPalavras } from './quando.js';
+
 var decodifica = new TextDecoder();
 
 function ListaDeRelatorios(relatorios, opcoes) {
@@ -34,8 +36,9 @@ function ListaDeRelatorios(relatorios, opcoes) {
   });
 }
 
+// When the report's start began, in words (web/relatorios/quando.js).
 function quando(r) {
-  return new Date(r.inicio).toLocaleString('pt-BR');
+  return quandoEmPalavras(r.inicio).texto;
 }
 
 var avisos = {
@@ -123,7 +126,8 @@ ListaDeRelatorios.prototype.item = function (r) {
 
 ListaDeRelatorios.prototype.desenhaItem = function (r) {
   var p = this.itens.get(r);
-  var inicio = quando(r);
+  var momento = quandoEmPalavras(r.inicio);
+  var inicio = momento.texto;
   var tamanho = r.tamanho;
   var situacao = r.fora
     ? situacoes.esquecendo
@@ -131,10 +135,16 @@ ListaDeRelatorios.prototype.desenhaItem = function (r) {
       ? (r.baixado ? 'baixado; ' : 'não baixado; ') +
         situacoes[r.restaurado && r.parcial ? 'parcial' : r.guarda]
       : situacoes.nada;
-  var resumo = (r === this.relatorios.atual ? 'Este início, ' : 'Início de ') + inicio + ': ' +
-    execucoes(r.execucoes) + ', ' + tamanho.toLocaleString('pt-BR') + ' bytes; ' + situacao;
-  if (p.resumo.textContent !== resumo) {
-    p.resumo.textContent = resumo;
+  var antes = r === this.relatorios.atual ? 'Este início, ' : 'Início de ';
+  var depois = ': ' + execucoes(r.execucoes) + ', ' + tamanho.toLocaleString('pt-BR') + ' bytes; ' + situacao;
+  if (p.resumo.textContent !== antes + inicio + depois) {
+    // The moment as a <time>, in words.
+    var tempo = elemento('time', null, inicio);
+    tempo.dateTime = momento.datetime;
+    p.resumo.textContent = '';
+    p.resumo.appendChild(document.createTextNode(antes));
+    p.resumo.appendChild(tempo);
+    p.resumo.appendChild(document.createTextNode(depois));
   }
   var baixa = 'Baixar ' + r.arquivo();
   if (p.baixa.textContent !== baixa) {
