@@ -303,7 +303,16 @@ try {
   await ate(() => fs.existsSync(path.join(execucao, 'speech-dispatcher', 'speechd.sock')),
     `o speech-dispatcher (${fala_.saida()})`);
   // Never --replace, which ends every other Orca of this user: one that
-  // runs already keeps this one from starting, and the test fails saying so.
+  // runs already (another run of these tests on the machine, which ctest's
+  // lock does not reach) keeps this one from starting, and Orca then ends at
+  // once (it looks with pgrep -u <user> -x orca). So this one waits for it
+  // to end, and says so if it does not.
+  const outroOrca = () => {
+    const r = spawnSync('pgrep', ['-u', String(process.getuid ? process.getuid() : 0), '-x', 'orca'],
+      { encoding: 'utf8' });
+    return r.status === 0 ? r.stdout.trim().split(/\s+/).join(', ') : '';
+  };
+  await ate(() => outroOrca() === '', `o fim do outro Orca deste usuario (pid ${outroOrca()})`, 180000);
   const orca = inicia(PROGRAMAS.orca, []);
   await ate(() => dito().some((l) => l.includes('Leitor de tela ativado')),
     `o Orca (${orca.saida()}; dito: ${dito().join(' | ')})`);
