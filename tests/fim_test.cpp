@@ -410,13 +410,18 @@ TEST(Fim, WithTostopTheTraceInTheBackgroundStopsAtItsNextWrite) {
     ASSERT_GT(programa.pid, 0);
     pty.envia("\x1a"); // Ctrl-Z, then bg: the trace goes on in the background
     ASSERT_TRUE(pty.espera("Stopped") && pty.espera("$ ")) << fim_da_tela(pty);
+    const std::size_t desde_bg = pty.tela().size();
     pty.envia("bg\n");
     // The shell has continued the program when it prompts again: stopped
     // after that, it stopped anew.
     ASSERT_TRUE(pty.espera("$ ")) << fim_da_tela(pty);
     ASSERT_TRUE(parado(programa.pid)) << "it did not stop: " << fim_da_tela(pty);
-    pty.envia("\n"); // the shell tells of the stop before its next prompt
-    ASSERT_TRUE(pty.espera("Stopped (tty output)")) << fim_da_tela(pty);
+    // The shell tells of the stop before its next prompt: the one after bg
+    // where the program stopped before it, else the one after this Enter.
+    pty.envia("\n");
+    ASSERT_TRUE(pty.espera("$ ")) << fim_da_tela(pty);
+    ASSERT_NE(pty.tela().find("Stopped (tty output)", desde_bg), std::string::npos)
+        << fim_da_tela(pty);
     pty.envia("fg\n");
     ASSERT_TRUE(pty.espera("Cliente 32767 ocupara", 30000)) << fim_da_tela(pty);
     ASSERT_TRUE(pty.espera_tecla());
