@@ -32,6 +32,20 @@ bool inicia_trace(teste::SessaoPty& pty) {
                                  {"Cliente 1 chega", ""}});
 }
 
+// From the longest trace's key wait: a key, "n" at the continue question,
+// back at the shell's prompt.
+bool termina_trace(teste::SessaoPty& pty) {
+    if (!pty.espera_tecla()) {
+        return false;
+    }
+    pty.envia(" ");
+    if (!pty.espera("(n) Nao") || !pty.espera_tecla()) {
+        return false;
+    }
+    pty.envia("n");
+    return pty.espera("$ ");
+}
+
 // The screen text as the program wrote it (the terminal's CR LF as LF).
 std::string sem_cr(const std::string& texto) {
     std::string unix;
@@ -374,12 +388,7 @@ TEST(Fim, ContinuedInTheBackgroundTheProgramStopsForInputNotToChangeTheTerminal)
     // again before fg.
     EXPECT_EQ(pty.tela().find("\x1b[?25l", no_bg), std::string::npos);
     pty.envia("fg\n");
-    ASSERT_TRUE(pty.espera_tecla());
-    pty.envia(" ");
-    ASSERT_TRUE(pty.espera("(n) Nao"));
-    ASSERT_TRUE(pty.espera_tecla());
-    pty.envia("n");
-    ASSERT_TRUE(pty.espera("$ "));
+    ASSERT_TRUE(termina_trace(pty)) << fim_da_tela(pty);
     pty.envia("exit\n");
     pty.termina();
 }
@@ -424,12 +433,7 @@ TEST(Fim, WithTostopTheTraceInTheBackgroundStopsAtItsNextWrite) {
         << fim_da_tela(pty);
     pty.envia("fg\n");
     ASSERT_TRUE(pty.espera("Cliente 32767 ocupara", 30000)) << fim_da_tela(pty);
-    ASSERT_TRUE(pty.espera_tecla());
-    pty.envia(" ");
-    ASSERT_TRUE(pty.espera("(n) Nao"));
-    ASSERT_TRUE(pty.espera_tecla());
-    pty.envia("n");
-    ASSERT_TRUE(pty.espera("$ "));
+    ASSERT_TRUE(termina_trace(pty)) << fim_da_tela(pty);
     pty.envia("exit\n");
     pty.termina();
 }
@@ -585,12 +589,7 @@ TEST(Fim, AStopMidBlockIsTakenAtTheNextLineEndNotAtTheEndOfTheBlock) {
     const std::string retomado = "\x1b[97;41m\x1b[?25l";
     ASSERT_TRUE(pty.espera(retomado)) << fim_da_tela(pty);
     ASSERT_TRUE(pty.espera("Cliente 32767 ocupara", 30000)) << fim_da_tela(pty);
-    ASSERT_TRUE(pty.espera_tecla());
-    pty.envia(" ");
-    ASSERT_TRUE(pty.espera("(n) Nao"));
-    ASSERT_TRUE(pty.espera_tecla());
-    pty.envia("n");
-    ASSERT_TRUE(pty.espera("$ "));
+    ASSERT_TRUE(termina_trace(pty)) << fim_da_tela(pty);
     pty.envia("echo fim=$?\n");
     EXPECT_TRUE(pty.espera("fim=0")) << fim_da_tela(pty);
     pty.envia("exit\n");
