@@ -716,41 +716,12 @@ try {
     const comEnter = relatorioNativo(sessao.entrada.replace(/[^\n]*\n$/, '\n'), 'r-enter');
     const umaEntrada = relatorioNativo(sessao.entrada.split('\n')[0] + '\n', 'r-botao');
     const itens = p.locator('#relatorios li');
-    // Until the browser's storage holds just what the list keeps: no write
-    // under way, and as many records as reports kept (a report forgotten is
-    // out of the list at once, out of the storage once its removal, which
-    // may wait for a write of it still under way, is done; the page does
-    // not count that removal as under way, and a reload before it brings the
-    // report back). Without the storage there is nothing to wait for.
+    // Until the browser's storage holds just what the list keeps: no read,
+    // write or removal under way (a forgotten report leaves the list only
+    // once its removal has committed, so a reload after this cannot bring it
+    // back).
     const assentado = () => p.waitForFunction(() => window.filas.relatoriosAssentados() &&
-      new Promise((pronto) => {
-        const guardados = window.filas.relatorios().filter((r) => r.guarda === 'guardado').length;
-        let pedido;
-        try {
-          pedido = indexedDB.open('filas');
-        } catch {
-          pronto(true);
-          return;
-        }
-        pedido.onerror = () => pronto(true);
-        pedido.onsuccess = () => {
-          const db = pedido.result;
-          if (!db.objectStoreNames.contains('relatorios')) {
-            db.close();
-            pronto(true);
-            return;
-          }
-          try {
-            const contagem = db.transaction('relatorios', 'readonly').objectStore('relatorios').count();
-            contagem.onsuccess = () => pronto(contagem.result === guardados);
-            contagem.onerror = () => pronto(false);
-          } catch {
-            pronto(false);
-          } finally {
-            db.close();
-          }
-        };
-      }));
+      window.filas.relatorios().every((r) => r.guarda !== 'guardando'));
     // The list, once every report that has something to keep is in the
     // browser's storage and every one forgotten out of it (a forgotten
     // report leaves the list once its removal has committed), and once the
@@ -758,10 +729,8 @@ try {
     // as they come (a click aimed before then lands elsewhere): on the page
     // and as window.filas tells it.
     const lista = async (oQue, esperados) => {
-      await p.waitForFunction(() => window.filas.relatoriosAssentados() &&
-        window.filas.relatorios().every((r) => r.guarda !== 'guardando') &&
-        !(window.filas.painel && window.filas.painel().desenhando));
       await assentado();
+      await p.waitForFunction(() => !(window.filas.painel && window.filas.painel().desenhando));
       const relatorios = await p.evaluate(() => window.filas.relatorios());
       assert.deepEqual(relatorios.map((r) => [r.atual, r.tamanho]),
         esperados.map((bytes, i) => [i === 0, bytes.length]), `${oQue}: the reports listed`);
