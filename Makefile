@@ -25,7 +25,7 @@ PROGRAM ?= finqueue
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_WINDOWS ?= build-windows
-WINEPREFIX ?= $(CURDIR)/$(BUILD_WINDOWS)/wine
+WINEPREFIX ?= $(abspath $(BUILD_WINDOWS))/wine
 export WINEPREFIX
 export WINEDEBUG ?= -all
 # One Wine server for the whole run of the Windows tests, kept this many

@@ -5,8 +5,10 @@
 // typed one by one, a single key at the continue question, an arrow taken as
 // one key, and the report as the Linux program writes it.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -574,6 +576,37 @@ bool espera_texto(teste::SessaoPty& pty, const std::string& palavras, int ms = l
     return true;
 }
 
+// Whether the console shows no text at all: only its control sequences.
+bool nada_desenhado(const std::string& tela) {
+    for (size_t i = 0; i < tela.size(); ++i) {
+        if (tela[i] == '\x1b') {
+            ++i;
+            if (i < tela.size() && tela[i] == '[') {
+                while (i + 1 < tela.size() && !(tela[i + 1] >= '@' && tela[i + 1] <= '~')) {
+                    ++i;
+                }
+                ++i;
+            }
+        } else if (std::isalnum(static_cast<unsigned char>(tela[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// On a busy machine Wine now and then fails to start a program at all,
+// before the program runs: started from cmd, cmd says it cannot recognize
+// the program it could not start (a file that is there); started alone in a
+// console, the console draws nothing, however long it is waited for. Such a
+// start is said and tried again, twice at most, so that only a program that
+// started and did wrong fails the test.
+constexpr int tentativas = 3;
+
+void nova_tentativa(const char* nome, const std::string& porque, int tentativa) {
+    std::fprintf(stderr, "wine_test: Wine did not start %s (%s; try %d of %d); starting it again\n",
+                 nome, porque.c_str(), tentativa, tentativas);
+}
+
 // A program alone in its console (as after a double click in Explorer; so
 // is a program that Wine starts on a terminal) waits for a key after the
 // message that ends it, so the window does not close before it is read.
@@ -585,11 +618,17 @@ TEST_P(WineConsole, AMessageWaitsForAKeyOnlyWhenAloneInTheConsole) {
         SCOPED_TRACE(p.nome);
         const std::string mensagem =
             std::string(p.nome) + ": nao foi possivel criar " + p.relatorio + ": ";
-        {
+        for (int tentativa = 1;; ++tentativa) {
             teste::DiretorioTemporario dir;
             ASSERT_EQ(mkdir(dir.arquivo(p.relatorio).c_str(), 0755), 0);
             teste::SessaoPty pty(p.windows, dir.caminho());
-            ASSERT_TRUE(espera_texto(pty, mensagem)) << pty.tela();
+            const bool veio =
+                espera_texto(pty, mensagem, tentativa < tentativas ? limite_ms / 3 : limite_ms);
+            if (!veio && tentativa < tentativas && nada_desenhado(pty.tela())) {
+                nova_tentativa(p.nome, "its console drew nothing", tentativa);
+                continue;
+            }
+            ASSERT_TRUE(veio) << pty.tela();
             ASSERT_TRUE(espera_texto(pty, espera)) << pty.tela();
             EXPECT_GT(texto_de(pty.tela()).find(espera), texto_de(pty.tela()).find(mensagem));
             // Half a second on, the console is still open and nothing is
@@ -601,16 +640,25 @@ TEST_P(WineConsole, AMessageWaitsForAKeyOnlyWhenAloneInTheConsole) {
                 << "ended without a key: " << pty.tela();
             pty.envia("x");
             EXPECT_EQ(pty.termina(limite_ms), 1) << pty.tela();
+            break;
         }
-        {
+        for (int tentativa = 1;; ++tentativa) {
             teste::DiretorioTemporario dir;
             ASSERT_EQ(mkdir(dir.arquivo(p.relatorio).c_str(), 0755), 0);
             teste::SessaoPty pty(
                 std::vector<std::string>{WINE64, "cmd", "/c", std::string("Z:") + p.exe},
                 dir.caminho());
-            EXPECT_EQ(pty.termina(limite_ms), 1) << pty.tela();
+            const int status = pty.termina(limite_ms);
+            if (tentativa < tentativas &&
+                texto_de(pty.tela()).find("Can't recognize") != std::string::npos &&
+                access(p.exe, R_OK) == 0) {
+                nova_tentativa(p.nome, "cmd could not start it", tentativa);
+                continue;
+            }
+            EXPECT_EQ(status, 1) << pty.tela();
             EXPECT_NE(texto_de(pty.tela()).find(mensagem), std::string::npos) << pty.tela();
             EXPECT_EQ(texto_de(pty.tela()).find(espera), std::string::npos) << pty.tela();
+            break;
         }
     }
 }
