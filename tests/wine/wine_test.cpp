@@ -625,10 +625,10 @@ TEST_P(WineConsole, AMessageWaitsForAKeyOnlyWhenAloneInTheConsole) {
             const bool veio =
                 espera_texto(pty, mensagem, tentativa < tentativas ? limite_ms / 3 : limite_ms);
             if (!veio && tentativa < tentativas && nada_desenhado(pty.tela())) {
-                nova_tentativa(p.nome, "its console drew nothing", tentativa);
+                nova_tentativa(p.nome, "its console drew nothing: " + sem_console(pty), tentativa);
                 continue;
             }
-            ASSERT_TRUE(veio) << pty.tela();
+            ASSERT_TRUE(veio) << sem_console(pty);
             ASSERT_TRUE(espera_texto(pty, espera)) << pty.tela();
             EXPECT_GT(texto_de(pty.tela()).find(espera), texto_de(pty.tela()).find(mensagem));
             // Half a second on, the console is still open and nothing is
@@ -648,6 +648,13 @@ TEST_P(WineConsole, AMessageWaitsForAKeyOnlyWhenAloneInTheConsole) {
             teste::SessaoPty pty(
                 std::vector<std::string>{WINE64, "cmd", "/c", std::string("Z:") + p.exe},
                 dir.caminho());
+            const bool veio =
+                espera_texto(pty, mensagem, tentativa < tentativas ? limite_ms / 3 : limite_ms);
+            if (!veio && tentativa < tentativas && nada_desenhado(pty.tela())) {
+                nova_tentativa(p.nome, "cmd's console drew nothing: " + sem_console(pty),
+                               tentativa);
+                continue;
+            }
             const int status = pty.termina(limite_ms);
             if (tentativa < tentativas &&
                 texto_de(pty.tela()).find("Can't recognize") != std::string::npos &&
