@@ -204,7 +204,7 @@ var OPERADORES = {
   '=': 'igual a', '+': 'mais', '-': 'menos', '−': 'menos', '×': 'vezes', '·': 'vezes', '⋅': 'vezes',
   '*': 'vezes', '/': 'dividido por', '÷': 'dividido por', '≠': 'diferente de', '≈': 'aproximadamente igual a',
   '<': 'menor que', '>': 'maior que', '≤': 'menor ou igual a', '≥': 'maior ou igual a', '!': 'fatorial',
-  '±': 'mais ou menos', '→': 'tende a', ',': ',', ';': ';', '…': 'e assim por diante',
+  '±': 'mais ou menos', '→': 'tende a', ',': ',', ';': ';', '…': 'e assim por diante', '\u2062': '', '\u2061': '',
 };
 
 function decimais(s) {
