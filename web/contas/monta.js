@@ -38,8 +38,8 @@ function monta(exportacao, formulas) {
       valor: mostrado,
       guardado: v ? 'guardado como ' + (TIPOS[v.tipo] || v.tipo) + ': ' + v.guardado : null,
       exato: v && v.exato ? 'Valor exato: ' + v.exato + (v.nota ? '. ' + v.nota : '.') : null,
-      desvio: v && v.formula ? 'A fórmula, com os valores guardados, dá ' + v.formula +
-        ', longe demais do valor exato: o programa guarda o valor exato.' : null,
+      desvio: v && v.formula ? 'A fórmula, com os valores guardados, dá ' + v.formula + ': fora da ' +
+        'tolerância do programa ou dos limites da medida, e por isso o programa guarda o valor exato.' : null,
     };
     if (p) {
       passo.formula = linha(p.simbolo, op('='), p.formula);
