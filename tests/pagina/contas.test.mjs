@@ -82,3 +82,33 @@ test('without the program\'s formulas, its values alone, in order', () => {
   assert.equal(lq.guardado, null);
   assert.ok(falado(lq.substituida, valoresDe(falta)).endsWith('fecha parênteses'), 'no value after the formula');
 });
+
+test('a list a step rests on: its rows by their index, a cut list with the count left out', () => {
+  const item = (g) => ({ tipo: 'double', guardado: g, impresso: null, exato: null, nota: null });
+  const exportacao = {
+    programa: 'x',
+    valores: { b: { tipo: 'double', guardado: '0.5', impresso: '0.500000', exato: null, nota: null } },
+    passos: ['b', 'c'],
+    listas: {
+      termos: { itens: ['1', '2', '3', '4', '5', '56', '57', '58', '59', '60'].map(item), omitidos: 50 },
+      curta: [item('1'), item('0.25')],
+    },
+  };
+  const formulas = {
+    passos: [
+      { nome: 'b', titulo: 'B', simbolo: 'B', formula: 'x', substituida: 'y', lista: { nome: 'termos', titulo: 'Termos', indice: 'k' } },
+      { nome: 'c', titulo: 'C', simbolo: 'C', formula: 'x', substituida: 'y', lista: { nome: 'curta', inicio: 1 } },
+    ],
+  };
+  const [b, c] = monta(exportacao, formulas);
+  assert.equal(b.lista.titulo, 'Termos');
+  assert.equal(b.lista.indice, 'k');
+  assert.deepEqual(b.lista.linhas.map((l) => l.indice), ['0', '1', '2', '3', '4', '55', '56', '57', '58', '59']);
+  assert.equal(b.lista.omitidos, 50);
+  assert.equal(b.lista.depoisDe, 5);
+  assert.equal(b.lista.linhas[5].texto, '56');
+  assert.deepEqual(c.lista.linhas.map((l) => [l.indice, l.texto]), [['1', '1'], ['2', '0.25']]);
+  assert.equal(c.lista.depoisDe, null);
+  // c has no value of its own: nothing printed for it.
+  assert.equal(c.valor, null);
+});
