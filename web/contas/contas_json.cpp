@@ -3,21 +3,40 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 namespace contas {
 
 namespace {
+
+// The value with that many significant digits ("%.*g"), or whole (digitos
+// 0: "%.0f"); a long double by "%Lg" only there, so that a program that
+// stores none links no long double printing.
+template <typename T>
+void escreve(char (&texto)[64], int digitos, T valor) {
+    if constexpr (std::is_same_v<T, long double>) {
+        if (digitos == 0) {
+            std::snprintf(texto, sizeof texto, "%.0Lf", valor);
+        } else {
+            std::snprintf(texto, sizeof texto, "%.*Lg", digitos, valor);
+        }
+    } else if (digitos == 0) {
+        std::snprintf(texto, sizeof texto, "%.0f", static_cast<double>(valor));
+    } else {
+        std::snprintf(texto, sizeof texto, "%.*g", digitos, static_cast<double>(valor));
+    }
+}
 
 template <typename T, typename Le>
 std::string mais_curto(T valor, int maximo, Le le) {
     char texto[64];
     if (std::isfinite(valor) && valor == std::trunc(valor) &&
         std::fabs(static_cast<long double>(valor)) < 1e15L) {
-        std::snprintf(texto, sizeof texto, "%.0Lf", static_cast<long double>(valor));
+        escreve(texto, 0, valor);
         return texto;
     }
     for (int digitos = 1; digitos <= maximo; ++digitos) {
-        std::snprintf(texto, sizeof texto, "%.*Lg", digitos, static_cast<long double>(valor));
+        escreve(texto, digitos, valor);
         const T lido = le(texto);
         if (lido == valor || (std::isnan(valor) && std::isnan(lido))) {
             break;
@@ -60,10 +79,11 @@ std::string seis_decimais(double valor) {
     return texto;
 }
 
+// The exact value's six decimals, from the double nearest to it: a long
+// double's printing would weigh on the page's programs, and the two differ
+// only for a value within a double's rounding of half a millionth.
 std::string seis_decimais(long double valor) {
-    char texto[5000];
-    std::snprintf(texto, sizeof texto, "%Lf", valor);
-    return texto;
+    return seis_decimais(static_cast<double>(valor));
 }
 
 Valor de_float(float valor) {
