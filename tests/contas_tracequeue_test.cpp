@@ -1,4 +1,4 @@
-// tracequeue's steps for the page (contas::tracequeue): each total equals
+// tracequeue's steps for the page (contas::texto_tracequeue): each total equals
 // the run's own terms summed apart in MPFR at the widths the program stores
 // (each sum rounded to the 64 bits of the extended format, then stored as a
 // double or a float, past that type's range with the exponent unbounded),
@@ -22,7 +22,7 @@
 #include "referencia_mpfr.h"
 #include "tracequeue/corrida.h"
 #include "tracequeue/gerador.h"
-#include "web/contas/contas_tracequeue.h"
+#include "web/contas/texto_tracequeue.h"
 
 namespace {
 
@@ -132,9 +132,7 @@ std::vector<std::string> entre(const std::string& texto, const std::string& ante
 }
 
 std::string json_de(int clientes, double chegada, double servico, EstadoGerador estado) {
-    const double entradas[] = {static_cast<double>(clientes), chegada, servico,
-                               static_cast<double>(estado.s1), static_cast<double>(estado.s2)};
-    return contas::tracequeue(entradas, 5);
+    return contas::texto_tracequeue(static_cast<short>(clientes), chegada, servico, estado);
 }
 
 const std::string marca = "\nResultado da Simulacao da Fila M/M/1\n\n";
@@ -173,6 +171,8 @@ void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) 
     const auto lista_esperas = itens(listas["esperas"], espera.size());
     const auto lista_wt = itens(listas["wt"], espera.size());
     const auto lista_ociosos = itens(listas["ociosos"], ocioso.size());
+    const auto clientes_espera = itens(listas["clientes_espera"], espera.size());
+    const auto clientes_ocioso = itens(listas["clientes_ocioso"], ocioso.size());
     const auto lista_twt = itens(listas["twt_cliente"], r.passos.size());
     std::size_t k_espera = 0, k_ocioso = 0, k_servico = 0, k_twt = 0;
     for (std::size_t i = 0; i < r.passos.size(); ++i) {
@@ -187,7 +187,6 @@ void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) 
             const std::string& linha = servicos[i];
             EXPECT_EQ(linha.substr(linha.rfind(' ') + 1), item["impresso"].valor)
                 << c << " customer " << i + 1;
-            EXPECT_EQ(item["cliente"].valor, std::to_string(i + 1));
         }
         if (!p.ultimo && p.caso == caso_espera) {
             de_formato(x, p.wt);
@@ -203,8 +202,7 @@ void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) 
             if (k < 5 || k >= espera.size() - 5 || espera.size() <= 50) {
                 const Json& w = *lista_wt[na_lista];
                 EXPECT_TRUE(le_como(w["guardado"].valor, x, duplo)) << c << " wait " << k;
-                EXPECT_EQ(w["cliente"].valor, espera[k]);
-                EXPECT_EQ((*lista_esperas[na_lista])["cliente"].valor, espera[k]);
+                EXPECT_EQ((*clientes_espera[na_lista])["guardado"].valor, espera[k]);
                 de_formato(x, p.espera);
                 EXPECT_TRUE(le_como((*lista_esperas[na_lista])["guardado"].valor, x, duplo));
             }
@@ -217,7 +215,7 @@ void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) 
             if (k < 5 || k >= ocioso.size() - 5 || ocioso.size() <= 50) {
                 const Json& o = *lista_ociosos[na_lista];
                 EXPECT_TRUE(le_como(o["guardado"].valor, x, duplo)) << c << " idle " << k;
-                EXPECT_EQ(o["cliente"].valor, ocioso[k]);
+                EXPECT_EQ((*clientes_ocioso[na_lista])["guardado"].valor, ocioso[k]);
             }
         }
         resposta.mais(twt.largo);
