@@ -127,3 +127,17 @@ test('without a steady state the model says so', () => {
   assert.match(falado(instavel.substituida, valores), /maior ou igual a 1$/);
   assert.match(instavel.titulo, /sem regime estacionário/);
 });
+
+test('a total past its type divides the run\'s sum in the extended format, as the program does', () => {
+  const e = exportacao(6);
+  e.valores.tempo_atendimento = v('inf');
+  e.valores.tempo_atendimento_formato = { tipo: 'long double', guardado: '5.661755e+38', impresso: null,
+    exato: null, nota: null };
+  const valores = valoresDe(e);
+  const passos = Object.fromEntries(monta(e, formulas).map((p) => [p.nome, p]));
+  assert.deepEqual(numeros(passos.atendimento.substituida, valores).slice(0, 2), ['5.661755', '10']);
+  assert.match(passos.atendimento.condicao, /formato estendido/);
+  // The others divide their totals as stored.
+  assert.deepEqual(numeros(passos.resposta.substituida, valores).slice(0, 2), ['7', '7']);
+  assert.equal(passos.resposta.condicao, null);
+});

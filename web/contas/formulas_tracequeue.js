@@ -89,6 +89,27 @@ function item(nome) {
   };
 }
 
+// A result: its total over the number of arrivals; where the total's
+// variable overflowed its type (the export gives <total>_formato), the
+// run's sum in the extended format, which the program divides instead.
+function media(nome, titulo, rotulo, simbolo, total, tipo) {
+  var largo = total + '_formato';
+  var transbordou = function (valores) {
+    return Object.prototype.hasOwnProperty.call(valores, largo);
+  };
+  var comum = { nome: nome, titulo: titulo, simbolo: texto(rotulo), formula: fracao(simbolo, n) };
+  return [
+    Object.assign({}, comum, {
+      condicao: 'a soma no formato estendido, pois ' + total + ' passou do maior ' + tipo,
+      quando: transbordou,
+      substituida: fracao(valor(largo), valor('n')),
+    }),
+    Object.assign({}, comum, {
+      substituida: fracao(valor(total), valor('n')),
+    }),
+  ];
+}
+
 var passos = [].concat(
   porComprimento('servicos', function (k, quando) {
     return {
@@ -149,36 +170,21 @@ var passos = [].concat(
       formula: F,
       substituida: valor('tamanho'),
     },
-    {
-      nome: 'espera', titulo: 'Tempo de espera estimado',
-      simbolo: texto('Tempo de Espera Estimado'),
-      formula: fracao(id('E'), n),
-      substituida: fracao(valor('twt'), valor('n')),
-    },
+  ],
+  media('espera', 'Tempo de espera estimado', 'Tempo de Espera Estimado', id('E'), 'twt', 'double'),
+  [
     {
       nome: 'fila', titulo: 'Tamanho esperado da fila',
       simbolo: texto('Tamanho Esperado da Fila'),
       formula: fracao(texto('teste'), n),
       substituida: fracao(valor('teste'), valor('n')),
     },
-    {
-      nome: 'ocioso', titulo: 'Tempo ocioso esperado',
-      simbolo: texto('Tempo Ocioso Esperado'),
-      formula: fracao(id('O'), n),
-      substituida: fracao(valor('tidt'), valor('n')),
-    },
-    {
-      nome: 'atendimento', titulo: 'Tempo de atendimento médio',
-      simbolo: texto('Tempo de Atendimento Medio'),
-      formula: fracao(id('A'), n),
-      substituida: fracao(valor('tempo_atendimento'), valor('n')),
-    },
-    {
-      nome: 'resposta', titulo: 'Tempo de resposta médio',
-      simbolo: texto('Tempo de Resposta Medio'),
-      formula: fracao(id('R'), n),
-      substituida: fracao(valor('tempo_resposta'), valor('n')),
-    },
+  ],
+  media('ocioso', 'Tempo ocioso esperado', 'Tempo Ocioso Esperado', id('O'), 'tidt', 'double'),
+  media('atendimento', 'Tempo de atendimento médio', 'Tempo de Atendimento Medio', id('A'), 'tempo_atendimento',
+    'float'),
+  media('resposta', 'Tempo de resposta médio', 'Tempo de Resposta Medio', id('R'), 'tempo_resposta', 'float'),
+  [
     {
       nome: 'rho', titulo: 'Modelo M/M/1 às mesmas taxas: intensidade do tráfego',
       simbolo: id('ρ'),
