@@ -117,6 +117,9 @@ var passos = [].concat(
       titulo: 'Soma dos tempos de atendimento (tempo_atendimento, um float arredondado a cada cliente)',
       simbolo: id('A'),
       formula: de1a('i', n, s(id('i'))),
+      // The service times as the trace prints them, by customer.
+      lista: { nome: 'servicos', titulo: 'Tempo de atendimento de cada cliente, como o traço o imprime',
+        indice: 'cliente', inicio: 1 },
       substituida: juntos(k, item('servicos'), '+', num('0')),
     };
   }),
