@@ -32,7 +32,8 @@ Media media(const char* rotulo, real total, real soma, real n) {
     m.duplo = exato::absoluto(m.quociente) <= real{std::numeric_limits<double>::max()};
     m.texto = m.duplo ? com_decimais(static_cast<double>(m.quociente), "%.5lf")
                       : exato::decimal_fixo(m.quociente, 5);
-    m.linha = rotulo + m.texto + "\n";
+    m.rotulo = rotulo;
+    m.linha = m.rotulo + m.texto + "\n";
     return m;
 }
 
@@ -46,7 +47,8 @@ std::array<Media, 5> medias(short numero_clientes, double twt, double tidt, shor
     fila.total = teste;
     fila.quociente = real{teste} / n;
     fila.texto = com_decimais(static_cast<double>(fila.quociente), "%f");
-    fila.linha = "Tamanho Esperado da Fila: " + fila.texto + "\n";
+    fila.rotulo = "Tamanho Esperado da Fila: ";
+    fila.linha = fila.rotulo + fila.texto + "\n";
     return {media("Tempo de Espera Estimado: ", twt, somas.twt, n), fila,
             media("Tempo Ocioso Esperado: ", tidt, somas.tidt, n),
             media("Tempo de Atendimento Medio: ", tempo_atendimento, somas.tempo_atendimento, n),

@@ -17,9 +17,10 @@ struct Media {
     exato::Estendido total;
     bool do_formato = false; // the total is the run's sum in the format
     exato::Estendido quociente;
-    bool duplo = true; // printed as a double
-    std::string texto; // the value as printed: "0.33333"
-    std::string linha; // the whole line, its label and its line end
+    bool duplo = true;  // printed as a double
+    std::string rotulo; // its label: "Tempo de Espera Estimado: "
+    std::string texto;  // the value as printed: "0.33333"
+    std::string linha;  // the whole line: the label, the value and a line end
 };
 
 // In resultado's order: the mean wait, the queue size, the idle time, the
