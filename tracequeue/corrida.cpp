@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -141,6 +142,15 @@ char* formata_tempo(char* texto, double tempo) {
         return fim + 4;
     }
     return console::escreve_fixo(texto, texto + 400, tempo, 3);
+}
+
+std::string tempo_impresso(exato::Estendido tempo) {
+    if (exato::absoluto(tempo) <= real{std::numeric_limits<double>::max()}) {
+        char texto[400];
+        char* fim = formata_tempo(texto, static_cast<double>(tempo));
+        return std::string(texto, static_cast<std::size_t>(fim - texto));
+    }
+    return exato::decimal_fixo(tempo, 3);
 }
 
 namespace {
@@ -279,7 +289,7 @@ void linha_servico(Bloco& bloco, const Numero& i, real tempo_execucao) {
     bloco.poe("Cliente ");
     bloco.poe(i.texto());
     bloco.poe(" ocupara o servidor por ");
-    bloco.poe(exato::decimal_fixo(tempo_execucao, 3));
+    bloco.poe(tempo_impresso(tempo_execucao));
     bloco.poe(" tempo\n");
 }
 
@@ -318,6 +328,7 @@ class Traco {
             break;
         }
     }
+    void fim(const Totais&) {}
     void proximo() {
         atual_ = seguinte_;
         avanca(seguinte_);
@@ -356,6 +367,9 @@ class Anotacao {
         p.wt = wt;
         p.idt = idt;
     }
+    void fim(const Totais& somas) {
+        passos_.back().twt = somas.twt.valor();
+    }
     void proximo() {}
 
   private:
@@ -389,6 +403,7 @@ void corre(Fluxo& fluxo, Saida& saida, short numero_clientes, double parametro_e
         } else {
             somas.tempo_resposta.soma(somas.twt.v);
         }
+        saida.fim(somas);
     }
 }
 

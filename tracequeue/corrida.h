@@ -1,6 +1,7 @@
 // The customer-by-customer run of the M/M/1 simulation.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "exato/estendido.h"
@@ -21,6 +22,11 @@ Caso compara(double tempo_chegada, double tempo_execucao, double& wt, double& id
 // has room for 400 characters (the largest double takes 313); returns the
 // end of the text. Infinity gives "inf".
 char* formata_tempo(char* texto, double tempo);
+
+// A time as the trace prints it: formata_tempo's text of the double that it
+// is, and for a time past the double's range every digit, with three
+// decimals.
+std::string tempo_impresso(exato::Estendido tempo);
 
 // The four real totals of a run in the extended format, each rounded at every
 // step as its variable is (twt and tidt as doubles, the two others as
@@ -50,6 +56,8 @@ struct PassoCliente {
     exato::Estendido espera;         // the next one's wait as found (else 0)
     exato::Estendido wt;             // its whole part, carried to the next customer
     exato::Estendido idt;            // the server's idle time until then (else 0)
+    exato::Estendido twt;            // the total of the carried waits after this step,
+                                     // which the response total takes in
 };
 
 struct CorridaRegistrada {

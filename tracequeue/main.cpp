@@ -2,54 +2,33 @@
 // for the number of arrivals and the two exponential rates, traces every
 // customer, shows the estimated averages and appends it all to
 // fila_saida.out.
+#include <array>
 #include <cctype>
 #include <cstdio>
-#include <limits>
-#include <string>
 
 #include "console/console.h"
 #include "console/painel.h"
-#include "exato/estendido.h"
 #include "tracequeue/corrida.h"
 #include "tracequeue/gerador.h"
+#include "tracequeue/resultado.h"
 
 namespace {
 
 std::FILE* out = nullptr;
 
-using real = exato::Estendido; // the same bits on every processor
-
-// A mean of the results: from the total as stored while it is finite; from
-// the run's sum in the extended format where the stored one overflowed,
-// printed as a double while it is one and with every digit beyond.
-void media(const char* rotulo, real total, real soma, real n) {
-    if (exato::finito(total)) {
-        console::tela_e_relatorio("%s%.5lf\n", rotulo, static_cast<double>(total / n));
-        return;
-    }
-    const real valor = soma / n;
-    if (exato::absoluto(valor) <= real{std::numeric_limits<double>::max()}) {
-        console::tela_e_relatorio("%s%.5lf\n", rotulo, static_cast<double>(valor));
-        return;
-    }
-    console::tela_e_relatorio(std::string(rotulo) + exato::decimal_fixo(valor, 5) + "\n");
-}
-
 void resultado(short numero_clientes, double twt, double tidt, short tamanho,
                float tempo_atendimento, float tempo_resposta, const Somas& somas) {
-    const float teste = tamanho;
+    const std::array<Media, 5> linhas =
+        medias(numero_clientes, twt, tidt, tamanho, tempo_atendimento, tempo_resposta, somas);
     console::textbackground(1);
     console::textcolor(15);
     console::clrscr();
     console::_setcursortype(0);
     std::printf("Resultado da Simulacao da Fila M/M/1\n\n");
     std::fprintf(out, "\nResultado da Simulacao da Fila M/M/1\n\n");
-    const real n = numero_clientes;
-    media("Tempo de Espera Estimado: ", twt, somas.twt, n);
-    console::tela_e_relatorio("Tamanho Esperado da Fila: %f\n", static_cast<double>(teste / n));
-    media("Tempo Ocioso Esperado: ", tidt, somas.tidt, n);
-    media("Tempo de Atendimento Medio: ", tempo_atendimento, somas.tempo_atendimento, n);
-    media("Tempo de Resposta Medio: ", tempo_resposta, somas.tempo_resposta, n);
+    for (const Media& m : linhas) {
+        console::tela_e_relatorio(m.linha);
+    }
 }
 
 } // namespace

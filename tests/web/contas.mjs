@@ -82,7 +82,37 @@ const CASOS = [
   // The other programs, until their steps are in the page.
   { programa: 'multiqueue', endereco: 'lambda=3&mi=2&c=2', passos: null },
   { programa: 'lossqueue', endereco: 'lambda=7&mi=1&c=5', passos: null },
-  { programa: 'tracequeue', endereco: 'chegadas=6&lambda=0.5&mi=1', passos: null },
+  {
+    programa: 'tracequeue',
+    endereco: 'chegadas=6&lambda=0.5&mi=1',
+    // The key after the trace, which brings the results on the screen, and
+    // n at the continue question, which ends the program with the results
+    // on the screen (the cursor after the question's last column would put
+    // the terminal's input helper past a page of 320 px).
+    teclas: [['Enter', 'tecla', 'Deseja outra simulacao'], ['n', 'fim', '']],
+    passos: ['tempo_atendimento', 'tamanho', 'twt', 'tidt', 'tempo_resposta', 'teste', 'espera', 'fila',
+      'ocioso', 'atendimento', 'resposta', 'rho', 'l', 'lq', 'w', 'wq'],
+    tela: {
+      espera: 'Tempo de Espera Estimado',
+      fila: 'Tamanho Esperado da Fila',
+      ocioso: 'Tempo Ocioso Esperado',
+      atendimento: 'Tempo de Atendimento Medio',
+      resposta: 'Tempo de Resposta Medio',
+    },
+    // The totals of the trace (waits carried 1 + 0 + 1, customers 2, 5 and
+    // 6 waiting; the services and the response total as floats), the
+    // results they give, and the M/M/1 model at 0.5 and 1.
+    conhecidos: {
+      twt: { tipo: 'double', guardado: '2' },
+      tamanho: { tipo: 'short', guardado: '3' },
+      tempo_atendimento: { tipo: 'float', guardado: '6.9514484' },
+      tempo_resposta: { tipo: 'float', guardado: '14.951448' },
+      espera: { tipo: 'double', impresso: '0.33333', exato: null },
+      resposta: { tipo: 'double', impresso: '2.49191', exato: null },
+      l: { guardado: '1' },
+      wq: { guardado: '1' },
+    },
+  },
 ];
 
 // In the page: the section as the test reads it.
@@ -160,6 +190,10 @@ try {
     const { pagina, erros } = await abre(contexto, serv.base);
     await pagina.goto(`${serv.base}${caso.programa}.html?${caso.endereco}`);
     await espera(pagina, 'tecla');
+    for (const [tecla, estado, texto] of caso.teclas || []) {
+      await pagina.keyboard.press(tecla);
+      await espera(pagina, estado, texto);
+    }
     await pagina.waitForFunction(() => window.filas.contas && (window.filas.contas().erro ||
       (window.filas.contas().desenhadas >= 1 && !window.filas.contas().desenhando)), null,
     { timeout: 60000, polling: 'raf' });

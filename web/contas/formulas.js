@@ -2,9 +2,11 @@
 // web/contas/formulas_<program>.js, by the program's name. A program
 // missing here has its section say so.
 import * as finqueue from './formulas_finqueue.js';
+import * as tracequeue from './formulas_tracequeue.js';
 
 var FORMULAS = {
   finqueue: finqueue,
+  tracequeue: tracequeue,
 };
 
 export { FORMULAS };
