@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "exato/decimal_curto.h"
+#include "exato/estendido.h"
 #include "lossqueue/medidas.h"
 #include "lossqueue/resultado.h"
 #include "web/contas/contas_json.h"
@@ -29,8 +31,12 @@ Valor de(double x) {
     return sem_sinal(de_double(x));
 }
 
+// Every digit of its 64 bits, alike on every target (the C library's printf
+// takes a long double through a double in the page's build).
 Valor de(long double x) {
-    return sem_sinal(de_longo(x));
+    Valor v = de_longo(x);
+    v.guardado = exato::decimal_curto(exato::Estendido(x));
+    return v;
 }
 
 // Why the printed value differs from the exact one in its sixth decimal.
@@ -49,16 +55,15 @@ std::string porque(const char* simbolo, bool da_formula, const char* tipo) {
 // A measure as stored and printed (the program's own text of a result
 // line), beside its formula's value where the program kept the exact one.
 template <typename T>
-Valor medida(T guardado, double formula, long double exato, const char* simbolo) {
+Valor medida(T guardado, double formula, long double exato_x, const char* simbolo) {
     constexpr bool longo = sizeof(T) > sizeof(double);
-    Valor v = longo ? de_longo(static_cast<long double>(guardado))
-                    : de_double(static_cast<double>(guardado));
+    Valor v = longo ? de(static_cast<long double>(guardado)) : de(static_cast<double>(guardado));
     const bool da_formula = static_cast<long double>(guardado) == static_cast<long double>(formula);
     if (!da_formula && !std::isnan(formula)) {
         v.formula = contas::guardado(formula);
     }
     v.impresso = lossqueue::seis_decimais(guardado);
-    const std::string certo = lossqueue::seis_decimais(exato);
+    const std::string certo = lossqueue::seis_decimais(exato_x);
     if (certo != *v.impresso) {
         v.exato = certo;
         v.nota = porque(simbolo, da_formula, longo ? "long double" : "double");
@@ -76,12 +81,15 @@ Valor sim_ou_nao(bool valor) {
     return de_inteiro(valor ? 1 : 0, "int");
 }
 
+// A list's values; of a list longer than 50 only the first 5 and the last 5,
+// which are all that the text keeps of it.
 template <typename T>
 std::vector<Valor> lista(const std::vector<T>& itens) {
-    std::vector<Valor> r;
-    r.reserve(itens.size());
-    for (const T x : itens) {
-        r.push_back(de(x));
+    std::vector<Valor> r(itens.size());
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        if (itens.size() <= 50 || i < 5 || i + 5 >= itens.size()) {
+            r[i] = de(itens[i]);
+        }
     }
     return r;
 }

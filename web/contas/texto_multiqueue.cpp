@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "exato/decimal_curto.h"
 #include "exato/estendido.h"
 #include "multiqueue/medidas.h"
 #include "multiqueue/resultado.h"
@@ -30,8 +31,12 @@ Valor de(double x) {
     return sem_sinal(de_double(x));
 }
 
+// Every digit of its 64 bits, alike on every target (the C library's printf
+// takes a long double through a double in the page's build).
 Valor de(long double x) {
-    return sem_sinal(de_longo(x));
+    Valor v = de_longo(x);
+    v.guardado = exato::decimal_curto(exato::Estendido(x));
+    return v;
 }
 
 // Why the printed value differs from the exact one in its sixth decimal.
@@ -60,16 +65,15 @@ std::string sem_formulas(const char* simbolo, const char* tipo) {
 // result line), beside its formula's value where the program kept the exact
 // one; a measure without a finite number prints "infinito".
 template <typename T>
-Valor medida(T guardado, float formula, long double exato, const char* simbolo, bool finito) {
+Valor medida(T guardado, float formula, long double exato_x, const char* simbolo, bool finito) {
     constexpr bool de_float = sizeof(T) == sizeof(float);
-    Valor v = de_float ? contas::de_float(static_cast<float>(guardado))
-                       : de_double(static_cast<double>(guardado));
+    Valor v = de_float ? de(static_cast<float>(guardado)) : de(static_cast<double>(guardado));
     const bool da_formula = static_cast<double>(guardado) == static_cast<double>(formula);
     if (!da_formula && !std::isnan(formula)) {
         v.formula = contas::guardado(formula);
     }
     v.impresso = multiqueue::texto_do_resultado(static_cast<double>(guardado), finito);
-    const std::string certo = exato::decimal_fixo(exato::Estendido(exato), 6);
+    const std::string certo = exato::decimal_fixo(exato::Estendido(exato_x), 6);
     if (finito && std::isfinite(static_cast<double>(guardado)) && certo != *v.impresso) {
         v.exato = certo;
         const char* tipo = de_float ? "float" : "double";
@@ -89,12 +93,15 @@ Valor sim_ou_nao(bool valor) {
     return de_inteiro(valor ? 1 : 0, "int");
 }
 
+// A list's values; of a list longer than 50 only the first 5 and the last 5,
+// which are all that the text keeps of it.
 template <typename T>
 std::vector<Valor> lista(const std::vector<T>& itens) {
-    std::vector<Valor> r;
-    r.reserve(itens.size());
-    for (const T x : itens) {
-        r.push_back(de(x));
+    std::vector<Valor> r(itens.size());
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        if (itens.size() <= 50 || i < 5 || i + 5 >= itens.size()) {
+            r[i] = de(itens[i]);
+        }
     }
     return r;
 }
