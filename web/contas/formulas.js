@@ -2,9 +2,13 @@
 // web/contas/formulas_<program>.js, by the program's name. A program
 // missing here has its section say so.
 import * as finqueue from './formulas_finqueue.js';
+import * as lossqueue from './formulas_lossqueue.js';
+import * as multiqueue from './formulas_multiqueue.js';
 
 var FORMULAS = {
   finqueue: finqueue,
+  multiqueue: multiqueue,
+  lossqueue: lossqueue,
 };
 
 export { FORMULAS };
