@@ -11,9 +11,10 @@
 // screen shows it), the value as stored with its type, and the exact value
 // with its reason where the export gives one. At 320 px nothing is wider
 // than the page: a formula wider than its place scrolls in a box of its own
-// that takes the focus and has a name. axe-core at WCAG 2.2 AA finds nothing
-// in the section, at 320 and 1280 px. A program whose steps the page cannot
-// show yet (passos: null) has the section say so, and no step.
+// that takes the focus and has a name, from its own left edge. axe-core at
+// WCAG 2.2 AA finds nothing in the section, at 320 and 1280 px. A program
+// whose steps the page cannot show yet (passos: null) has the section say
+// so, and no step.
 //
 // Each program's row of CASOS: its page's link, the screen's label of each
 // printed step (the screen's value after it must be the step's "impresso"),
@@ -133,6 +134,10 @@ function larguras() {
       nome: (e.getAttribute('aria-label') || '').trim(),
       papel: e.getAttribute('role'),
       direita: e.getBoundingClientRect().right,
+      // Where the formulas' leftmost part lies in the box, unscrolled: a
+      // formula centred wider than its box would be cut on its left.
+      esquerda: Math.min(...[...e.querySelectorAll('math *')].map((f) => f.getBoundingClientRect().left)) -
+        e.getBoundingClientRect().left + e.scrollLeft,
     })),
   };
 }
@@ -236,6 +241,7 @@ try {
     assert.equal(l.caixas.length, caso.passos.length);
     for (const c of l.caixas) {
       assert.ok(c.direita <= l.janela + 0.5, `${caso.programa}: a formulas' box within the page`);
+      assert.ok(c.esquerda >= -0.5, `${caso.programa}: a formula begins inside its box (${c.esquerda} px)`);
       assert.ok(c.foco && c.nome && c.papel === 'group', `${caso.programa}: a box that scrolls takes the focus, has a name`);
     }
     console.log(`${opcoes.motor}: ${caso.programa} at 320 px: ${l.caixas.filter((c) => c.rola).length} of ` +

@@ -139,7 +139,52 @@ SecaoDeContas.prototype.passo = function (p, valores) {
       item.appendChild(elementoCom('p', par[0], par[1]));
     }
   });
+  if (p.lista) {
+    item.appendChild(this.tabela(p.nome, p.lista));
+  }
   return item;
+};
+
+// A list the step rests on, as a table (in a region that scrolls, as the
+// panel's tables do); a list cut by the export says how many it leaves out.
+SecaoDeContas.prototype.tabela = function (nome, lista) {
+  var id = 'conta-' + nome + '-lista';
+  var rolagem = elementoCom('div', 'conta-lista');
+  rolagem.tabIndex = 0;
+  rolagem.setAttribute('role', 'region');
+  rolagem.setAttribute('aria-labelledby', id);
+  var tabela = elementoCom('table');
+  var legenda = elementoCom('caption', null, lista.titulo);
+  legenda.id = id;
+  tabela.appendChild(legenda);
+  var cabeca = elementoCom('thead');
+  var linha = elementoCom('tr');
+  [lista.indice, 'valor', 'guardado'].forEach(function (nomeDaColuna) {
+    var th = elementoCom('th', null, nomeDaColuna);
+    th.scope = 'col';
+    linha.appendChild(th);
+  });
+  cabeca.appendChild(linha);
+  tabela.appendChild(cabeca);
+  var corpo = elementoCom('tbody');
+  lista.linhas.forEach(function (l, i) {
+    if (i === lista.depoisDe) {
+      var tr = elementoCom('tr');
+      var td = elementoCom('td', null, '… ' + lista.omitidos + (lista.omitidos === 1 ? ' valor omitido' :
+        ' valores omitidos') + ' …');
+      td.colSpan = 3;
+      tr.appendChild(td);
+      corpo.appendChild(tr);
+    }
+    var tr2 = elementoCom('tr');
+    [l.indice, l.texto, l.tipo + ': ' + l.guardado].forEach(function (t) {
+      tr2.appendChild(elementoCom('td', null, t));
+    });
+    corpo.appendChild(tr2);
+  });
+  tabela.appendChild(corpo);
+  rolagem.appendChild(tabela);
+  return rolagem;
 };
 
 SecaoDeContas.prototype.estado = function () {

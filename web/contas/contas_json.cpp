@@ -3,21 +3,40 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 namespace contas {
 
 namespace {
+
+// The value with that many significant digits ("%.*g"), or whole (digitos
+// 0: "%.0f"); a long double by "%Lg" only there, so that a program that
+// stores none links no long double printing.
+template <typename T>
+void escreve(char (&texto)[64], int digitos, T valor) {
+    if constexpr (std::is_same_v<T, long double>) {
+        if (digitos == 0) {
+            std::snprintf(texto, sizeof texto, "%.0Lf", valor);
+        } else {
+            std::snprintf(texto, sizeof texto, "%.*Lg", digitos, valor);
+        }
+    } else if (digitos == 0) {
+        std::snprintf(texto, sizeof texto, "%.0f", static_cast<double>(valor));
+    } else {
+        std::snprintf(texto, sizeof texto, "%.*g", digitos, static_cast<double>(valor));
+    }
+}
 
 template <typename T, typename Le>
 std::string mais_curto(T valor, int maximo, Le le) {
     char texto[64];
     if (std::isfinite(valor) && valor == std::trunc(valor) &&
         std::fabs(static_cast<long double>(valor)) < 1e15L) {
-        std::snprintf(texto, sizeof texto, "%.0Lf", static_cast<long double>(valor));
+        escreve(texto, 0, valor);
         return texto;
     }
     for (int digitos = 1; digitos <= maximo; ++digitos) {
-        std::snprintf(texto, sizeof texto, "%.*Lg", digitos, static_cast<long double>(valor));
+        escreve(texto, digitos, valor);
         const T lido = le(texto);
         if (lido == valor || (std::isnan(valor) && std::isnan(lido))) {
             break;
@@ -26,18 +45,47 @@ std::string mais_curto(T valor, int maximo, Le le) {
     return texto;
 }
 
-std::string opcional(const std::optional<std::string>& s) {
-    return s ? cadeia(*s) : "null";
+// Everything is appended to one text, without temporaries: the page's
+// programs carry this code, whose size counts more than its speed.
+void poe(std::string& s, const std::string& t) {
+    s += '"';
+    for (const char c : t) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            s += '\\';
+            s += c;
+        } else if (b < 0x20 || b == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", b);
+            s += escape;
+        } else {
+            s += c;
+        }
+    }
+    s += '"';
 }
 
-std::string objeto(const Valor& v) {
-    std::string s = "{\"tipo\":" + cadeia(v.tipo) + ",\"guardado\":" + cadeia(v.guardado) +
-                    ",\"impresso\":" + opcional(v.impresso) + ",\"exato\":" + opcional(v.exato) +
-                    ",\"nota\":" + opcional(v.nota);
-    if (v.formula) {
-        s += ",\"formula\":" + cadeia(*v.formula);
+void poe(std::string& s, const char* nome, const std::optional<std::string>& t) {
+    s += nome;
+    if (t) {
+        poe(s, *t);
+    } else {
+        s += "null";
     }
-    return s + "}";
+}
+
+void poe(std::string& s, const Valor& v) {
+    s += "{\"tipo\":";
+    poe(s, v.tipo);
+    s += ",\"guardado\":";
+    poe(s, v.guardado);
+    poe(s, ",\"impresso\":", v.impresso);
+    poe(s, ",\"exato\":", v.exato);
+    poe(s, ",\"nota\":", v.nota);
+    if (v.formula) {
+        poe(s, ",\"formula\":", v.formula);
+    }
+    s += '}';
 }
 
 } // namespace
@@ -60,10 +108,11 @@ std::string seis_decimais(double valor) {
     return texto;
 }
 
+// The exact value's six decimals, from the double nearest to it: a long
+// double's printing would weigh on the page's programs, and the two differ
+// only for a value within a double's rounding of half a millionth.
 std::string seis_decimais(long double valor) {
-    char texto[5000];
-    std::snprintf(texto, sizeof texto, "%Lf", valor);
-    return texto;
+    return seis_decimais(static_cast<double>(valor));
 }
 
 Valor de_float(float valor) {
@@ -92,72 +141,47 @@ void com_impresso(Valor& v, double impresso, long double exato, const std::strin
 }
 
 void Texto::valor(const std::string& nome, const Valor& v) {
-    valores_.emplace_back(nome, v);
+    valores_ += valores_.empty() ? "" : ",";
+    poe(valores_, nome);
+    valores_ += ':';
+    poe(valores_, v);
 }
 
 void Texto::passo(const std::string& nome) {
-    passos_.push_back(nome);
+    passos_ += passos_.empty() ? "" : ",";
+    poe(passos_, nome);
 }
 
 void Texto::lista(const std::string& nome, const std::vector<Valor>& itens) {
-    std::string s;
-    const auto poe = [&](std::size_t i) {
-        if (!s.empty() && s.back() != '[') {
-            s += ',';
+    listas_ += listas_.empty() ? "" : ",";
+    poe(listas_, nome);
+    const bool cortada = itens.size() > 50;
+    listas_ += cortada ? ":{\"itens\":[" : ":[";
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        if (cortada && i == 5) {
+            i = itens.size() - 5;
         }
-        s += objeto(itens[i]);
-    };
-    if (itens.size() <= 50) {
-        s = "[";
-        for (std::size_t i = 0; i < itens.size(); ++i) {
-            poe(i);
-        }
-        s += "]";
-    } else {
-        s = "{\"itens\":[";
-        for (std::size_t i = 0; i < 5; ++i) {
-            poe(i);
-        }
-        for (std::size_t i = itens.size() - 5; i < itens.size(); ++i) {
-            poe(i);
-        }
-        s += "],\"omitidos\":" + std::to_string(itens.size() - 10) + "}";
+        listas_ += i == 0 ? "" : ",";
+        poe(listas_, itens[i]);
     }
-    listas_.emplace_back(nome, s);
+    listas_ += ']';
+    if (cortada) {
+        listas_ += ",\"omitidos\":" + std::to_string(itens.size() - 10) + "}";
+    }
 }
 
 std::string Texto::json() const {
-    std::string s = "{\"programa\":" + cadeia(programa_) + ",\"valores\":{";
-    for (std::size_t i = 0; i < valores_.size(); ++i) {
-        s += (i ? "," : "") + cadeia(valores_[i].first) + ":" + objeto(valores_[i].second);
-    }
-    s += "},\"passos\":[";
-    for (std::size_t i = 0; i < passos_.size(); ++i) {
-        s += (i ? "," : "") + cadeia(passos_[i]);
-    }
-    s += "],\"listas\":{";
-    for (std::size_t i = 0; i < listas_.size(); ++i) {
-        s += (i ? "," : "") + cadeia(listas_[i].first) + ":" + listas_[i].second;
-    }
-    return s + "}}";
+    std::string s = "{\"programa\":";
+    poe(s, programa_);
+    s += ",\"valores\":{" + valores_ + "},\"passos\":[" + passos_ + "],\"listas\":{" + listas_ +
+         "}}";
+    return s;
 }
 
 std::string cadeia(const std::string& s) {
-    std::string r = "\"";
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            r += '\\';
-            r += c;
-        } else if (b < 0x20 || b == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", b);
-            r += escape;
-        } else {
-            r += c;
-        }
-    }
-    return r + "\"";
+    std::string r;
+    poe(r, s);
+    return r;
 }
 
 int copia(const std::string& texto, char* saida, int capacidade) {

@@ -65,9 +65,8 @@ class Texto {
 
   private:
     std::string programa_;
-    std::vector<std::pair<std::string, Valor>> valores_;
-    std::vector<std::string> passos_;
-    std::vector<std::pair<std::string, std::string>> listas_;
+    // The JSON of each part so far, without its brackets.
+    std::string valores_, passos_, listas_;
 };
 
 // A JSON string, quoted, every character that needs it escaped.
