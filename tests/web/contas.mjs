@@ -6,15 +6,15 @@
 // Each program's known exercise opened by the teacher's link: the section
 // under the study panel has every step of the export in the program's
 // order, each with its formulas drawn as MathML (the formula and the same
-// with the run's numbers, each with its spoken words, decimals with a
-// comma), the value the program prints (the screen's own text, where the
-// screen shows it), the value as stored with its type, and the exact value
-// with its reason where the export gives one. At 320 px nothing is wider
-// than the page: a formula wider than its place scrolls in a box of its own
-// that takes the focus and has a name, from its own left edge. axe-core at
-// WCAG 2.2 AA finds nothing in the section, at 320 and 1280 px. A program
-// whose steps the page cannot show yet (passos: null) has the section say
-// so, and no step.
+// with the run's numbers), hidden from a screen reader, which reads them
+// as words, decimals with a comma, in their box's name; the value the program
+// prints (the screen's own text, where the screen shows it), the value as
+// stored with its type, and the exact value with its reason where the
+// export gives one. At 320 px nothing is wider than the page: a formula
+// wider than its place scrolls in a box of its own that takes the focus and
+// has a name, from its own left edge. axe-core at WCAG 2.2 AA finds nothing
+// in the section, at 320 and 1280 px. A program whose steps the page cannot
+// show yet (passos: null) has the section say so, and no step.
 //
 // Each program's row of CASOS: its page's link, the screen's label of each
 // printed step (the screen's value after it must be the step's "impresso"),
@@ -110,8 +110,11 @@ function leSecao() {
       nome: li.dataset.nome,
       titulo: li.querySelector('h3').textContent,
       texto: li.textContent,
+      // What a screen reader reads of the formulas: their box's name, the
+      // MathML hidden from it.
+      falado: li.querySelector('.conta-formulas')?.getAttribute('aria-label') ?? null,
       maths: [...li.querySelectorAll('math')].map((m) => ({
-        rotulo: m.getAttribute('aria-label'),
+        escondida: m.closest('[aria-hidden="true"]') !== null,
         elementos: m.querySelectorAll('*').length,
         // Drawn as MathML (its namespace), not as unknown HTML.
         mathml: m.namespaceURI === 'http://www.w3.org/1998/Math/MathML',
@@ -205,14 +208,17 @@ try {
       assert.equal(passo.maths.length, 2, `${oQue}: the formula and the same with the run's numbers`);
       for (const m of passo.maths) {
         assert.ok(m.mathml && m.elementos >= 3, `${oQue}: MathML elements`);
+        assert.ok(m.escondida, `${oQue}: the MathML hidden from a screen reader, which reads the words`);
         assert.ok(m.alto > 0, `${oQue}: the formula is drawn`);
-        assert.ok(m.rotulo && m.rotulo.includes('igual a'), `${oQue}: its words, "${m.rotulo}"`);
-        assert.ok(!/\d\.\d/.test(m.rotulo), `${oQue}: decimals spoken with a comma, "${m.rotulo}"`);
       }
-      // The value with the run's numbers ends in the printed (or stored) text.
+      // The value with the run's numbers ends in the printed (or stored)
+      // text, shown with a point and spoken with a comma.
       const mostrado = v.impresso !== null ? v.impresso : v.guardado;
       assert.ok(passo.maths[1].texto.endsWith('=' + mostrado), `${oQue}: "${passo.maths[1].texto}" ends in ${mostrado}`);
-      assert.ok(passo.maths[1].rotulo.endsWith(mostrado.replace('.', ',')), `${oQue}: the words end in the value`);
+      assert.ok(passo.falado.startsWith(`Fórmulas de ${passo.titulo.split(', com ')[0]}: `) &&
+        passo.falado.includes(' igual a ') && passo.falado.endsWith(' igual a ' + mostrado.replace('.', ',')),
+      `${oQue}: the formulas' words, "${passo.falado}"`);
+      assert.ok(!/\d\.\d/.test(passo.falado), `${oQue}: decimals spoken with a comma, "${passo.falado}"`);
       if (naTela[passo.nome] !== undefined) {
         assert.equal(v.impresso, naTela[passo.nome], `${oQue}: the export's printed value is the screen's`);
       }

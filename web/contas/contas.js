@@ -3,7 +3,8 @@
 // formula in the textbook's symbols and with the run's numbers (MathML,
 // web/contas/mathml.js), the value as the program prints it, as it stores
 // it (its type), and the exact value where the two differ in the sixth
-// decimal, with the reason. The values are the program's own, from its
+// decimal, with the reason; a screen reader is given each formula in
+// words, decimals with a comma. The values are the program's own, from its
 // export (filas_<program>_contas, through the study's instance: the panel's
 // worker, or the page's own instance where none starts); the formulas are
 // the program's web/contas/formulas_<program>.js. Drawn, as the panel is,
@@ -15,7 +16,7 @@
 //   secao.estado()          // what the tests read (exportacao: the last run's export)
 import { escreve } from '../estudo/fala.js';
 import { FORMULAS } from './formulas.js';
-import { mathml, valoresDe } from './mathml.js';
+import { falado, mathml, valoresDe } from './mathml.js';
 import { monta } from './monta.js';
 
 function SecaoDeContas(elemento, opcoes) {
@@ -115,6 +116,18 @@ SecaoDeContas.prototype.desenha = function (corrida) {
   });
 };
 
+// A formula as MathML, shown; a screen reader reads MathML by itself
+// (Orca says each <mn> as it is, "0.5"), so it is hidden from it, and the
+// box of the step's formulas is named by their words, decimals with a
+// comma, as the panel's texts are spoken (web/estudo/fala.js).
+function formula(f, valores) {
+  var visto = elementoCom('div', 'conta-formula');
+  visto.setAttribute('aria-hidden', 'true');
+  // The markup is mathml's, every text in it escaped.
+  visto.innerHTML = mathml(f, valores);
+  return visto;
+}
+
 // One step: its title, its formulas (in a region of their own that scrolls
 // sideways where a long one is wider than the page), its value.
 SecaoDeContas.prototype.passo = function (p, valores) {
@@ -127,9 +140,11 @@ SecaoDeContas.prototype.passo = function (p, valores) {
     var formulas = elementoCom('div', 'conta-formulas');
     formulas.tabIndex = 0;
     formulas.setAttribute('role', 'group');
-    formulas.setAttribute('aria-label', 'Fórmulas: ' + p.titulo);
-    // The markup is mathml's, every text in it escaped.
-    formulas.innerHTML = mathml(p.formula, valores) + mathml(p.substituida, valores);
+    formulas.setAttribute('aria-label', 'Fórmulas de ' + p.titulo + ': ' + falado(p.formula, valores) + '; ' +
+      falado(p.substituida, valores));
+    [p.formula, p.substituida].forEach(function (f) {
+      formulas.appendChild(formula(f, valores));
+    });
     item.appendChild(formulas);
   } else if (p.valor !== null) {
     item.appendChild(elementoCom('p', 'conta-valor', p.nome + ' = ' + p.valor));
