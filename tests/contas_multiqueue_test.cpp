@@ -276,8 +276,8 @@ TEST_P(MultiqueueContas, EveryStoredStepIsTheProgramsOwn) {
     } else {
         EXPECT_EQ(passos(j),
                   (std::vector<std::string>{"rho", "erlang_b", "po", "bigc", "lq", "wq", "piq"}));
-        EXPECT_EQ(v["bigb"]["tipo"].s, "long double");
-        EXPECT_TRUE(igual(le_estendido(v["bigb"]["guardado"].s), r.recursao.back()));
+        EXPECT_EQ(v["erlang_b"]["tipo"].s, "long double");
+        EXPECT_TRUE(igual(le_estendido(v["erlang_b"]["guardado"].s), r.recursao.back()));
         std::size_t omitidos = 0;
         const std::vector<json::Valor> b = itens(j["listas"]["recursao"], omitidos);
         const std::size_t total = static_cast<std::size_t>(k.c) + 1;

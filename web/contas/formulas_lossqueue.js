@@ -79,6 +79,7 @@ var passosDaSoma = [
   return {
     nome: 's', titulo: 'Soma dos termos da distribuição de Poisson truncada (guardada em double a cada termo)',
     quando: todas(formulas, servidores(s.quantos)),
+    lista: { nome: 'somas', titulo: 'A soma depois do termo de cada i, guardada em double', indice: 'i' },
     simbolo: id('s'),
     formula: soma(linha(id('i'), op('='), num('0')), id('c'), fracao(potencia(id('u'), id('i')), fatorial(id('i')))),
     substituida: s.termos(),
@@ -106,6 +107,7 @@ var passosDaRecursao = ['1', '2', 'muitos'].map(function (quantos) {
   return {
     nome: 'erlang_b', titulo: 'Erlang B pela sua recursão, o valor exato com que o programa confere as fórmulas',
     condicao: 'u = λ/μ sem arredondar', quando: servidores(quantos),
+    lista: { nome: 'recursao', titulo: 'B(k) da recursão, de k = 0 a c', indice: 'k' },
     simbolo: B,
     formula: linha(fracao(linha(id('u'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1')))),
       linha(id('c'), op('+'), id('u'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1'))))),

@@ -61,6 +61,11 @@ var B = linha(id('B'), parenteses(linha(id('c'), op(','), id('a'))));
 var lq = indice(id('L'), id('q'));
 var wq = indice(id('W'), id('q'));
 var t = indice(id('t'), num('90'));
+// The names of functions, upright and said as they are written.
+var ln = texto('ln');
+var maior = function (f) {
+  return linha(texto('o maior entre 0 e'), f);
+};
 var umMenosRho = parenteses(menos(num('1'), id('ρ')));
 var umMenosRhoF = parenteses(menos(num('1'), valor('rho_f')));
 var umMenosRhoX = parenteses(menos(num('1'), valor('rho')));
@@ -111,6 +116,7 @@ var passosDaRecursao = ['1', '2', 'muitos'].map(function (quantos) {
   return {
     nome: 'erlang_b', titulo: 'Probabilidade de bloqueio de Erlang B, B(c, a), pela sua recursão',
     condicao: 'a = λ/μ sem arredondar', quando: todas(doErlangB, servidores(quantos)),
+    lista: { nome: 'recursao', titulo: 'B(k) da recursão, de k = 0 a c', indice: 'k' },
     simbolo: B,
     formula: linha(fracao(linha(id('a'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1')))),
       linha(id('c'), op('+'), id('a'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1'))))),
@@ -132,6 +138,8 @@ var passosDaSoma = [
 ].map(function (s) {
   return {
     nome: 'soma', titulo: tituloSoma, quando: todas(daSoma, servidores(s.quantos)),
+    lista: { nome: 'somas', titulo: 'A soma depois do termo de cada i, guardada em float (o último: ' +
+      'aᶜ/(c! (1 − ρ)))', indice: 'i' },
     simbolo: id('S'),
     formula: somaDoLivro,
     substituida: s.termos(),
@@ -177,7 +185,7 @@ var passos = [
     formula: fracao(num('1'), linha(id('S'), vezes, parenteses(linha(num('1'), op('+'),
       fracao(linha(B, vezes, id('ρ')), menos(num('1'), id('ρ'))))))),
     substituida: fracao(num('1'), linha(id('S'), x, parenteses(linha(num('1'), op('+'),
-      fracao(linha(valor('bigb'), x, valor('rho')), menos(num('1'), valor('rho'))))))),
+      fracao(linha(valor('erlang_b'), x, valor('rho')), menos(num('1'), valor('rho'))))))),
   },
   {
     nome: 'bigc', titulo: 'Probabilidade de um cliente que chega ter de esperar (Erlang C)',
@@ -192,7 +200,7 @@ var passos = [
     quando: doErlangB,
     simbolo: C,
     formula: fracao(B, linha(umMenosRho, op('+'), id('ρ'), vezes, B)),
-    substituida: fracao(valor('bigb'), linha(umMenosRhoX, op('+'), valor('rho'), x, valor('bigb'))),
+    substituida: fracao(valor('erlang_b'), linha(umMenosRhoX, op('+'), valor('rho'), x, valor('erlang_b'))),
   },
   {
     nome: 'lq', titulo: 'Número médio de clientes na fila',
@@ -226,8 +234,8 @@ var passos = [
     nome: 'piq', titulo: 'Tempo de espera que só 10% dos clientes excedem',
     quando: inteiro,
     simbolo: t,
-    formula: fracao(linha(id('ln'), parenteses(linha(num('10'), vezes, C))), linha(cMi, vezes, umMenosRho)),
-    substituida: linha(fracao(linha(id('ln'), parenteses(valor('y'))), linha(cMiV, x, umMenosRhoF)), op('='),
+    formula: fracao(linha(ln, parenteses(linha(num('10'), vezes, C))), linha(cMi, vezes, umMenosRho)),
+    substituida: linha(fracao(linha(ln, parenteses(valor('y'))), linha(cMiV, x, umMenosRhoF)), op('='),
       fracao(valor('ln_y'), linha(cMiV, x, umMenosRhoF))),
   },
   {
@@ -235,17 +243,17 @@ var passos = [
     condicao: 'ln(10 C) < 0, que o programa troca por 0',
     quando: cortado,
     simbolo: t,
-    formula: fracao(linha(id('ln'), parenteses(linha(num('10'), vezes, C))), linha(cMi, vezes, umMenosRho)),
-    substituida: linha(id('max'), parenteses(linha(num('0'), op(','), fracao(valor('ln_y'),
-      linha(cMiV, x, umMenosRhoF)))), op('='), id('max'), parenteses(linha(num('0'), op(','), valor('piq_f')))),
+    formula: fracao(linha(ln, parenteses(linha(num('10'), vezes, C))), linha(cMi, vezes, umMenosRho)),
+    substituida: linha(maior(fracao(valor('ln_y'), linha(cMiV, x, umMenosRhoF))), op('='),
+      maior(valor('piq_f'))),
   },
   {
     nome: 'piq', titulo: 'Tempo de espera que só 10% dos clientes excedem',
     condicao: '0 quando 10 C ≤ 1',
     quando: exatas,
     simbolo: t,
-    formula: fracao(linha(id('ln'), parenteses(linha(num('10'), vezes, C))), menos(cMi, id('λ'))),
-    substituida: fracao(linha(id('ln'), parenteses(linha(num('10'), x, valor('bigc')))),
+    formula: fracao(linha(ln, parenteses(linha(num('10'), vezes, C))), menos(cMi, id('λ'))),
+    substituida: fracao(linha(ln, parenteses(linha(num('10'), x, valor('bigc')))),
       menos(cMiV, valor('lambda'))),
   },
 ]);

@@ -141,7 +141,7 @@ std::string texto_multiqueue(float lambda, float mi, short c) {
         t.passo("a");
         t.passo("soma");
     } else {
-        t.valor("bigb", de(x.bigb));
+        t.valor("erlang_b", de(x.bigb));
         t.lista("recursao", lista(multiqueue::acha_recursao_b(lambda, mi, c)));
         t.passo("erlang_b");
     }

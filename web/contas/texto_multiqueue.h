@@ -19,13 +19,13 @@ namespace contas {
 //            before its clamp), a, soma (find_op's sum), x and xc (find_bigc's
 //            lambda / mi as a double and its c-th power), y and ln_y (find_piq's
 //            10 bigc as a double and its logarithm), piq_cortado (1 where the
-//            clamp set piq to 0), bigb (Erlang B, where the exact measures
+//            clamp set piq to 0), erlang_b (Erlang B, where the exact measures
 //            were kept or c > 34)
 //   passos   rho, then with a steady state a, soma, po, bigc (c <= 34 and the
 //            float rho below 1) or erlang_b, po, bigc, then lq, wq, piq
 //   listas   potencias (a^i, i = 0..c), fatoriais (i!), somas (the sum after
 //            the term of i), for c <= 34; recursao (B(0..c) of Erlang B's
-//            recursion) where bigb is given
+//            recursion) where erlang_b is given
 std::string texto_multiqueue(float lambda, float mi, short c);
 
 } // namespace contas
