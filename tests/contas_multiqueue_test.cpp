@@ -278,6 +278,17 @@ TEST_P(MultiqueueContas, EveryStoredStepIsTheProgramsOwn) {
                   (std::vector<std::string>{"rho", "erlang_b", "po", "bigc", "lq", "wq", "piq"}));
         EXPECT_EQ(v["erlang_b"]["tipo"].s, "long double");
         EXPECT_TRUE(igual(le_estendido(v["erlang_b"]["guardado"].s), r.recursao.back()));
+        // The exact rho and C = B / ((1 - rho) + rho B), 1 - rho from the gap
+        // c mi - lambda.
+        const X cmi = X(k.c) * X(k.mi);
+        const X rho = X(k.lambda) / cmi;
+        const X um_rho = (cmi - X(k.lambda)) / cmi;
+        X bigc = r.recursao.back() / (um_rho + rho * r.recursao.back());
+        if (X(1) < bigc) {
+            bigc = X(1);
+        }
+        EXPECT_TRUE(igual(le_estendido(v["rho_x"]["guardado"].s), rho));
+        EXPECT_TRUE(igual(le_estendido(v["bigc_x"]["guardado"].s), bigc));
         std::size_t omitidos = 0;
         const std::vector<json::Valor> b = itens(j["listas"]["recursao"], omitidos);
         const std::size_t total = static_cast<std::size_t>(k.c) + 1;

@@ -137,7 +137,7 @@ var passos = [
     quando: exatas,
     simbolo: p0,
     formula: linha(fracao(num('1'), id('s')), op('='), fracao(linha(B, vezes, fatorial(id('c'))), potencia(id('u'), id('c')))),
-    substituida: fracao(linha(valor('erlang_b'), x, fatorial(valor('c'))), potencia(valor('u'), valor('c'))),
+    substituida: fracao(linha(valor('erlang_b'), x, fatorial(valor('c'))), potencia(uV, valor('c'))),
   },
   {
     nome: 'n', titulo: 'O último termo, formado à parte e guardado em float',

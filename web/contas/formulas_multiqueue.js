@@ -6,7 +6,8 @@
 // the formulas: without a steady state (estavel 0) only ρ; where the float
 // formulas ran (formulas 1) with c ≤ 34 (fatorial_finito 1), p0 and C from
 // the sum; elsewhere from Erlang B by its recursion, and where the float ρ is
-// 1 (formulas 0) every measure is the exact one.
+// 1 (formulas 0) every measure is the exact one (ρ and C there in long
+// double, rho_x and bigc_x).
 import { fracao, id, indice, linha, num, op, parenteses, potencia, soma, texto, valor } from './mathml.js';
 
 function flag(nome, sim) {
@@ -68,7 +69,7 @@ var maior = function (f) {
 };
 var umMenosRho = parenteses(menos(num('1'), id('ρ')));
 var umMenosRhoF = parenteses(menos(num('1'), valor('rho_f')));
-var umMenosRhoX = parenteses(menos(num('1'), valor('rho')));
+var umMenosRhoX = parenteses(menos(num('1'), valor('rho_x')));
 var cMi = linha(id('c'), vezes, id('μ'));
 var cMiV = linha(valor('c'), x, valor('mi'));
 var fatorial = function (n) {
@@ -185,7 +186,7 @@ var passos = [
     formula: fracao(num('1'), linha(id('S'), vezes, parenteses(linha(num('1'), op('+'),
       fracao(linha(B, vezes, id('ρ')), menos(num('1'), id('ρ'))))))),
     substituida: fracao(num('1'), linha(id('S'), x, parenteses(linha(num('1'), op('+'),
-      fracao(linha(valor('erlang_b'), x, valor('rho')), menos(num('1'), valor('rho'))))))),
+      fracao(linha(valor('erlang_b'), x, valor('rho_x')), menos(num('1'), valor('rho_x'))))))),
   },
   {
     nome: 'bigc', titulo: 'Probabilidade de um cliente que chega ter de esperar (Erlang C)',
@@ -200,7 +201,7 @@ var passos = [
     quando: doErlangB,
     simbolo: C,
     formula: fracao(B, linha(umMenosRho, op('+'), id('ρ'), vezes, B)),
-    substituida: fracao(valor('erlang_b'), linha(umMenosRhoX, op('+'), valor('rho'), x, valor('erlang_b'))),
+    substituida: fracao(valor('erlang_b'), linha(umMenosRhoX, op('+'), valor('rho_x'), x, valor('erlang_b'))),
   },
   {
     nome: 'lq', titulo: 'Número médio de clientes na fila',
@@ -214,7 +215,7 @@ var passos = [
     quando: exatas,
     simbolo: lq,
     formula: fracao(linha(C, vezes, id('ρ')), menos(num('1'), id('ρ'))),
-    substituida: fracao(linha(valor('bigc'), x, valor('rho')), menos(num('1'), valor('rho'))),
+    substituida: fracao(linha(valor('bigc_x'), x, valor('rho_x')), menos(num('1'), valor('rho_x'))),
   },
   {
     nome: 'wq', titulo: 'Tempo médio de espera na fila',
@@ -228,7 +229,7 @@ var passos = [
     quando: exatas,
     simbolo: wq,
     formula: fracao(C, menos(cMi, id('λ'))),
-    substituida: fracao(valor('bigc'), menos(cMiV, valor('lambda'))),
+    substituida: fracao(valor('bigc_x'), menos(cMiV, valor('lambda'))),
   },
   {
     nome: 'piq', titulo: 'Tempo de espera que só 10% dos clientes excedem',
@@ -253,7 +254,7 @@ var passos = [
     quando: exatas,
     simbolo: t,
     formula: fracao(linha(ln, parenteses(linha(num('10'), vezes, C))), menos(cMi, id('λ'))),
-    substituida: fracao(linha(ln, parenteses(linha(num('10'), x, valor('bigc')))),
+    substituida: fracao(linha(ln, parenteses(linha(num('10'), x, valor('bigc_x')))),
       menos(cMiV, valor('lambda'))),
   },
 ]);

@@ -142,6 +142,8 @@ std::string texto_multiqueue(float lambda, float mi, short c) {
         t.passo("soma");
     } else {
         t.valor("erlang_b", de(x.bigb));
+        t.valor("rho_x", de(x.rho));
+        t.valor("bigc_x", de(x.bigc));
         t.lista("recursao", lista(multiqueue::acha_recursao_b(lambda, mi, c)));
         t.passo("erlang_b");
     }

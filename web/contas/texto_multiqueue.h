@@ -19,8 +19,9 @@ namespace contas {
 //            before its clamp), a, soma (find_op's sum), x and xc (find_bigc's
 //            lambda / mi as a double and its c-th power), y and ln_y (find_piq's
 //            10 bigc as a double and its logarithm), piq_cortado (1 where the
-//            clamp set piq to 0), erlang_b (Erlang B, where the exact measures
-//            were kept or c > 34)
+//            clamp set piq to 0); erlang_b (Erlang B), rho_x and bigc_x (the
+//            exact rho and bigc, long doubles) where the exact measures were
+//            kept or c > 34
 //   passos   rho, then with a steady state a, soma, po, bigc (c <= 34 and the
 //            float rho below 1) or erlang_b, po, bigc, then lq, wq, piq
 //   listas   potencias (a^i, i = 0..c), fatoriais (i!), somas (the sum after
