@@ -79,42 +79,27 @@ var passosDaSoma = [
   return {
     nome: 's', titulo: 'Soma dos termos da distribuição de Poisson truncada (guardada em double a cada termo)',
     quando: todas(formulas, servidores(s.quantos)),
-    lista: { nome: 'somas', titulo: 'A soma depois do termo de cada i, guardada em double', indice: 'i' },
+    lista: { nome: 'somas', titulo: 's depois do termo i, em double', indice: 'i' },
     simbolo: id('s'),
     formula: soma(linha(id('i'), op('='), num('0')), id('c'), fracao(potencia(id('u'), id('i')), fatorial(id('i')))),
     substituida: s.termos(),
   };
 });
 
-// B(c) from B(c − 1) and the terms before it, on u = λ/μ unrounded.
-function recursao(quantos) {
-  var b = function (k) {
-    return linha(id('B'), parenteses(k));
-  };
-  var anteriores = [b(num('0')), op('='), valor('recursao', 0)];
-  if (quantos === '2') {
-    anteriores.push(op(','), b(num('1')), op('='), valor('recursao', 1));
-  } else if (quantos === 'muitos') {
-    anteriores.push(op(','), b(num('1')), op('='), valor('recursao', 1), op(','), op('…'), op(','),
-      b(linha(id('c'), op('−'), num('1'))), op('='), valor('recursao', -2));
-  }
-  anteriores.push(op(';'), b(valor('c')), op('='),
-    fracao(linha(uV, x, valor('recursao', -2)), linha(valor('c'), op('+'), uV, x, valor('recursao', -2))));
-  return linha.apply(null, anteriores);
-}
+// B(c) from B(c − 1), the recursion's last step; every term is in its table.
+var recursao = linha(id('B'), parenteses(valor('c')), op('='),
+  fracao(linha(uV, x, valor('recursao', -2)), linha(valor('c'), op('+'), uV, x, valor('recursao', -2))));
 
-var passosDaRecursao = ['1', '2', 'muitos'].map(function (quantos) {
-  return {
-    nome: 'erlang_b', titulo: 'Erlang B pela sua recursão, o valor exato com que o programa confere as fórmulas',
-    condicao: 'u = λ/μ sem arredondar', quando: servidores(quantos),
-    lista: { nome: 'recursao', titulo: 'B(k) da recursão, de k = 0 a c', indice: 'k' },
-    simbolo: B,
-    formula: linha(fracao(linha(id('u'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1')))),
-      linha(id('c'), op('+'), id('u'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1'))))),
-    op(','), texto(' com B(0) = 1')),
-    substituida: recursao(quantos),
-  };
-});
+var passoDaRecursao = {
+  nome: 'erlang_b', titulo: 'Erlang B pela sua recursão, o valor exato com que o programa confere as fórmulas',
+  condicao: 'u = λ/μ sem arredondar',
+  lista: { nome: 'recursao', titulo: 'B(k) da recursão, de k = 0 a c', indice: 'k' },
+  simbolo: B,
+  formula: linha(fracao(linha(id('u'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1')))),
+    linha(id('c'), op('+'), id('u'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1'))))),
+  op(','), texto(' com B(0) = 1')),
+  substituida: recursao,
+};
 
 var passos = [
   {
@@ -217,6 +202,6 @@ var passos = [
     formula: fracao(linha(umMenosB, vezes, id('u')), id('c')),
     substituida: fracao(linha(valor('livre'), x, uV), valor('c')),
   },
-], passosDaRecursao);
+], [passoDaRecursao]);
 
 export { passos };

@@ -92,39 +92,20 @@ var somaDoLivro = linha(
 
 var tituloSoma = 'Denominador de p0: a soma dos termos de Erlang C (guardada em float a cada termo)';
 
-// B(c) from B(c − 1) and the terms before it.
-function recursao(quantos) {
-  var anteriores;
-  var b = function (k) {
-    return linha(id('B'), parenteses(k));
-  };
-  if (quantos === '1') {
-    anteriores = [b(num('0')), op('='), valor('recursao', 0)];
-  } else if (quantos === '2') {
-    anteriores = [b(num('0')), op('='), valor('recursao', 0), op(','), b(num('1')), op('='),
-      valor('recursao', 1)];
-  } else {
-    anteriores = [b(num('0')), op('='), valor('recursao', 0), op(','), b(num('1')), op('='),
-      valor('recursao', 1), op(','), op('…'), op(','), b(linha(id('c'), op('−'), num('1'))), op('='),
-      valor('recursao', -2)];
-  }
-  anteriores.push(op(';'));
-  return linha.apply(null, anteriores.concat([b(valor('c')), op('='),
-    fracao(linha(aV, x, valor('recursao', -2)), linha(valor('c'), op('+'), aV, x, valor('recursao', -2)))]));
-}
+// B(c) from B(c − 1), the recursion's last step; every term is in its table.
+var recursao = linha(id('B'), parenteses(valor('c')), op('='),
+  fracao(linha(aV, x, valor('recursao', -2)), linha(valor('c'), op('+'), aV, x, valor('recursao', -2))));
 
-var passosDaRecursao = ['1', '2', 'muitos'].map(function (quantos) {
-  return {
-    nome: 'erlang_b', titulo: 'Probabilidade de bloqueio de Erlang B, B(c, a), pela sua recursão',
-    condicao: 'a = λ/μ sem arredondar', quando: todas(doErlangB, servidores(quantos)),
-    lista: { nome: 'recursao', titulo: 'B(k) da recursão, de k = 0 a c', indice: 'k' },
-    simbolo: B,
-    formula: linha(fracao(linha(id('a'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1')))),
-      linha(id('c'), op('+'), id('a'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1'))))),
-    op(','), texto(' com B(0) = 1')),
-    substituida: recursao(quantos),
-  };
-});
+var passoDaRecursao = {
+  nome: 'erlang_b', titulo: 'Probabilidade de bloqueio de Erlang B, B(c, a), pela sua recursão',
+  condicao: 'a = λ/μ sem arredondar', quando: doErlangB,
+  lista: { nome: 'recursao', titulo: 'B(k) da recursão, de k = 0 a c', indice: 'k' },
+  simbolo: B,
+  formula: linha(fracao(linha(id('a'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1')))),
+    linha(id('c'), op('+'), id('a'), vezes, id('B'), parenteses(linha(id('c'), op('−'), num('1'))))),
+  op(','), texto(' com B(0) = 1')),
+  substituida: recursao,
+};
 
 var passosDaSoma = [
   { quantos: '1', termos: function () {
@@ -139,8 +120,7 @@ var passosDaSoma = [
 ].map(function (s) {
   return {
     nome: 'soma', titulo: tituloSoma, quando: todas(daSoma, servidores(s.quantos)),
-    lista: { nome: 'somas', titulo: 'A soma depois do termo de cada i, guardada em float (o último: ' +
-      'aᶜ/(c! (1 − ρ)))', indice: 'i' },
+    lista: { nome: 'somas', titulo: 'S depois do termo i, em float', indice: 'i' },
     simbolo: id('S'),
     formula: somaDoLivro,
     substituida: s.termos(),
@@ -170,7 +150,7 @@ var passos = [
     formula: fracao(id('λ'), id('μ')),
     substituida: fracao(valor('lambda'), valor('mi')),
   },
-].concat(passosDaSoma, passosDaRecursao, [
+].concat(passosDaSoma, [passoDaRecursao], [
   {
     nome: 'po', titulo: 'Probabilidade de o sistema estar vazio',
     quando: daSoma,
