@@ -16,9 +16,10 @@
 // in the section, at 320 and 1280 px. A program whose steps the page cannot
 // show yet (passos: null) has the section say so, and no step.
 //
-// Each program's row of CASOS: its page's link, the screen's label of each
-// printed step (the screen's value after it must be the step's "impresso"),
-// and what the export must say of its known case.
+// Each program's row of CASOS: its page's link, its steps in order, the
+// screen's label of each printed step (the screen's value after it must be
+// the step's "impresso"), what the export must say of its known case, and
+// the branch a step's title names.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -28,21 +29,24 @@ import { OPCAO_MOTOR, abre, espera, injetaAxe, navegador, servidor } from './com
 const { values: opcoes } = parseArgs({ options: { site: { type: 'string' }, ...OPCAO_MOTOR } });
 const site = path.resolve(opcoes.site);
 
+// finqueue's screen: the label of each printed step.
+const TELA_FINQUEUE = {
+  lambda_a: 'Taxa de Chegada de Clientes dentro do Sistema',
+  u: 'Intensidade do Trafico',
+  rho: 'Utilizacao do Servidor',
+  p0: 'Probabilidade do Servidor esta Ocicoso',
+  l: 'Numero Esperado de Clientes no Sistema',
+  lq: 'Numero Esperado de Clientes na Fila',
+  w: 'Tempo Medio que o Cliente Espera no Sistema',
+  wq: 'Tempo Medio que o Cliente Espera na Fila',
+};
+
 const CASOS = [
   {
     programa: 'finqueue',
     endereco: 'lambda=7&mi=1&k=9',
     passos: ['u', 'p0', 'pk', 'rho', 'lambda_a', 'l', 'lq', 'w', 'wq'],
-    tela: {
-      lambda_a: 'Taxa de Chegada de Clientes dentro do Sistema',
-      u: 'Intensidade do Trafico',
-      rho: 'Utilizacao do Servidor',
-      p0: 'Probabilidade do Servidor esta Ocicoso',
-      l: 'Numero Esperado de Clientes no Sistema',
-      lq: 'Numero Esperado de Clientes na Fila',
-      w: 'Tempo Medio que o Cliente Espera no Sistema',
-      wq: 'Tempo Medio que o Cliente Espera na Fila',
-    },
+    tela: TELA_FINQUEUE,
     // L and W print 8.833334 and 8.833335, the model's are 8.833333 and
     // 8.833334 (the study panel's known case); u = 7 is stored as a float.
     conhecidos: {
@@ -95,6 +99,29 @@ const CASOS = [
       l: { impresso: '4.026963', exato: '4.026964' },
       erlang_b: { tipo: 'long double', guardado: '0.4247194986353987668', impresso: null },
     },
+  },
+  // The study panel's curve at 11.27: W prints 8.902625, the model's is
+  // 8.902629; the textbook's rho, 1.0000004, leaves [0, 1], and the program
+  // keeps the exact value.
+  {
+    programa: 'finqueue',
+    endereco: 'lambda=11.27&mi=1&k=9',
+    passos: ['u', 'p0', 'pk', 'rho', 'lambda_a', 'l', 'lq', 'w', 'wq'],
+    tela: TELA_FINQUEUE,
+    conhecidos: {
+      w: { impresso: '8.902625', exato: '8.902629' },
+      rho: { guardado: '1', formula: '1.0000004' },
+    },
+    titulos: { l: 'com u ≠ 1 (λ ≠ μ)' },
+  },
+  // Equal rates: the u = 1 formulas, which the export's flag chooses.
+  {
+    programa: 'finqueue',
+    endereco: 'lambda=2&mi=2&k=3',
+    passos: ['u', 'p0', 'pk', 'rho', 'lambda_a', 'l', 'lq', 'w', 'wq'],
+    tela: TELA_FINQUEUE,
+    conhecidos: { iguais: { guardado: '1' }, l: { impresso: '1.500000' } },
+    titulos: { p0: 'com u = 1 (λ = μ)', pk: 'com u = 1 (λ = μ)', l: 'com u = 1 (λ = μ)' },
   },
   // The other programs, until their steps are in the page.
   { programa: 'tracequeue', endereco: 'chegadas=6&lambda=0.5&mi=1', passos: null },
@@ -223,6 +250,13 @@ try {
         assert.equal(v.impresso, naTela[passo.nome], `${oQue}: the export's printed value is the screen's`);
       }
       assert.ok(passo.texto.includes(`guardado como ${v.tipo}: ${v.guardado}`), `${oQue}: the stored value, ${passo.texto}`);
+      if (v.formula !== undefined) {
+        assert.ok(passo.texto.includes(`A fórmula, com os valores guardados, dá ${v.formula}:`),
+          `${oQue}: the formula's value beside the exact one kept`);
+      }
+      if (caso.titulos?.[passo.nome]) {
+        assert.ok(passo.titulo.endsWith(caso.titulos[passo.nome]), `${oQue}: the branch, "${passo.titulo}"`);
+      }
       if (v.exato !== null) {
         assert.ok(v.nota && passo.texto.includes(`Valor exato: ${v.exato}. ${v.nota}`), `${oQue}: the exact value and why`);
       } else {
