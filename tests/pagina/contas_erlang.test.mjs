@@ -62,7 +62,7 @@ test('multiqueue 1/3/2: the 10% wait below 0 is set to 0', () => {
   const { passos, valores } = mostra(x.mq_1_3_2);
   const piq = passos.find((p) => p.nome === 'piq');
   assert.match(piq.condicao, /troca por 0/);
-  assert.ok(falado(piq.substituida, valores).includes('o maior entre 0 e'));
+  assert.ok(falado(piq.substituida, valores).includes('máx abre parênteses, 0, '), falado(piq.substituida, valores));
   assert.equal(piq.valor, '0.000000');
 });
 

@@ -65,7 +65,7 @@ var t = indice(id('t'), num('90'));
 // The names of functions, upright and said as they are written.
 var ln = texto('ln');
 var maior = function (f) {
-  return linha(texto('o maior entre 0 e'), f);
+  return linha(texto('máx'), parenteses(linha(num('0'), op(','), f)));
 };
 var umMenosRho = parenteses(menos(num('1'), id('ρ')));
 var umMenosRhoF = parenteses(menos(num('1'), valor('rho_f')));
