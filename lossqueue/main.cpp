@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "console/painel.h"
-#include "exato/estendido.h"
 #include "lossqueue/medidas.h"
+#include "lossqueue/resultado.h"
 
 namespace {
 
@@ -20,14 +20,14 @@ void resultado(long double u, double p0, double bigb, double lambda_a, double l,
     console::tela_e_relatorio("\n\n\t\tResultado da Simulacao #%lld", simul);
     // Every digit of the value held, as "%Lf" writes it, on every platform.
     console::tela_e_relatorio("\n\nIntensidade do Trafico: %s",
-                              exato::decimal_fixo(exato::Estendido(u), 6).c_str());
+                              lossqueue::seis_decimais(u).c_str());
     console::tela_e_relatorio("\nUtizacao do Servidor: %lf", rho);
     console::tela_e_relatorio("\nProbabilidade dos Servidores estarem Ociosos: %lf", p0);
     console::tela_e_relatorio("\nProbabilidade de Todos os Servidores estarem Ocupados: %lf", bigb);
     console::tela_e_relatorio("\nTaxa de Chegada dentro do Sistema: %lf", lambda_a);
     console::tela_e_relatorio("\nNumero Medio de Clientes no Sistema: %lf", l);
     console::tela_e_relatorio("\nTempo Medio que o Cliente Espera no Sistema: %s",
-                              exato::decimal_fixo(exato::Estendido(w), 6).c_str());
+                              lossqueue::seis_decimais(w).c_str());
 }
 
 } // namespace

@@ -38,13 +38,28 @@ double fatorial(short n) {
     return temp;
 }
 
-double acha_s(short c, double u) {
+namespace {
+
+// acha_s term by term, into passos where given: for i = 0..c, u^i (in the
+// extended range), i! and the sum after the term of i.
+double soma(short c, double u, Passos* passos) {
     double s = 0;
     for (int i = 0; i <= c; ++i) { // an int, so that c = 32767 ends the loop
         const short termo = static_cast<short>(i);
         s = static_cast<double>(potencia(u, termo) / fatorial(termo) + s);
+        if (passos != nullptr) {
+            passos->potencias.push_back(exato::longo(potencia(u, termo)));
+            passos->fatoriais.push_back(fatorial(termo));
+            passos->somas.push_back(s);
+        }
     }
     return s;
+}
+
+} // namespace
+
+double acha_s(short c, double u) {
+    return soma(c, u, nullptr);
 }
 
 long double acha_u_exato(double lambda, double mi) {
@@ -57,6 +72,10 @@ long double acha_p0_exato(double lambda, double mi, short c, long double bigb) {
 
 long double acha_bigb_exato(double lambda, double mi, short c) {
     return erlang::erlang_b(acha_u_exato(lambda, mi), c);
+}
+
+std::vector<long double> acha_recursao_b(double lambda, double mi, short c) {
+    return erlang::erlang_b_serie(acha_u_exato(lambda, mi), c);
 }
 
 long double acha_livre_exato(double lambda, double mi, short c) {
@@ -79,41 +98,65 @@ long double acha_rho_exato(double lambda, double mi, short c, long double livre)
     return exato::longo(std::min(x(livre) * x(acha_u_exato(lambda, mi)) / c, real{1}));
 }
 
+Passos acha_passos(double lambda, double mi, short c) {
+    Passos p;
+    // The formulas, where they apply.
+    const double nada = std::numeric_limits<double>::quiet_NaN();
+    Passos::Formulas& f = p.formula;
+    f = {static_cast<double>(real{lambda} / mi), nada, nada, nada, nada, nada, nada};
+    p.formulas = c <= maior_fatorial;
+    if (p.formulas) {
+        p.s = soma(c, f.u, &p);
+        f.p0 = static_cast<double>(1 / real{p.s});
+        p.uc = exato::longo(potencia(f.u, c));
+        p.fc = fatorial(c);
+        p.n = static_cast<float>(potencia(f.u, c) / fatorial(c));
+        f.bigb = static_cast<double>(p.n / real{p.s});
+        if (f.bigb < 1) {
+            f.lambda_a = static_cast<double>((1 - real{f.bigb}) * lambda);
+            f.l = static_cast<double>((1 - real{f.bigb}) * f.u);
+            f.w = static_cast<double>(real{f.l} / f.lambda_a);
+            f.rho = static_cast<double>(((1 - real{f.bigb}) * f.u) / c);
+        }
+    } else {
+        p.s = std::numeric_limits<double>::infinity();
+        p.n = std::numeric_limits<float>::infinity();
+    }
+
+    Passos::Exatos& x = p.exato;
+    x.u = acha_u_exato(lambda, mi);
+    x.bigb = acha_bigb_exato(lambda, mi, c);
+    x.livre = acha_livre_exato(lambda, mi, c);
+    x.p0 = acha_p0_exato(lambda, mi, c, x.bigb);
+    x.lambda_a = acha_lambda_a_exato(lambda, mi, c, x.livre);
+    x.l = acha_l_exato(lambda, mi, c, x.livre);
+    x.w = acha_w_exato(mi);
+    x.rho = acha_rho_exato(lambda, mi, c, x.livre);
+    const long double sem_limite = std::numeric_limits<long double>::infinity();
+    p.u = impresso::escolhe(f.u, x.u, 0, sem_limite);
+    p.p0 = static_cast<double>(impresso::escolhe(f.p0, x.p0, 0, 1));
+    p.bigb = static_cast<double>(impresso::escolhe(f.bigb, x.bigb, 0, 1));
+    p.lambda_a = static_cast<double>(impresso::escolhe(
+        f.lambda_a, x.lambda_a, 0, exato::longo(std::min(real{lambda}, c * real{mi}))));
+    p.l = static_cast<double>(impresso::escolhe(f.l, x.l, 0, c));
+    p.w = impresso::escolhe(f.w, x.w, 0, sem_limite);
+    p.rho = static_cast<double>(impresso::escolhe(f.rho, x.rho, 0, 1));
+    return p;
+}
+
 void acha_medidas(double lambda, double mi, short c, long double& u, double& s, double& p0,
                   float& n, double& bigb, double& lambda_a, double& l, long double& w,
                   double& rho) {
-    // The formulas, where they apply.
-    const double nada = std::numeric_limits<double>::quiet_NaN();
-    const double u_f = static_cast<double>(real{lambda} / mi);
-    double p0_f = nada, bigb_f = nada, lambda_a_f = nada, l_f = nada, w_f = nada, rho_f = nada;
-    if (c <= maior_fatorial) {
-        s = acha_s(c, u_f);
-        p0_f = static_cast<double>(1 / real{s});
-        n = static_cast<float>(potencia(u_f, c) / fatorial(c));
-        bigb_f = static_cast<double>(n / real{s});
-        if (bigb_f < 1) {
-            lambda_a_f = static_cast<double>((1 - real{bigb_f}) * lambda);
-            l_f = static_cast<double>((1 - real{bigb_f}) * u_f);
-            w_f = static_cast<double>(real{l_f} / lambda_a_f);
-            rho_f = static_cast<double>(((1 - real{bigb_f}) * u_f) / c);
-        }
-    } else {
-        s = std::numeric_limits<double>::infinity();
-        n = std::numeric_limits<float>::infinity();
-    }
-
-    const long double bigb_x = acha_bigb_exato(lambda, mi, c);
-    const long double livre = acha_livre_exato(lambda, mi, c);
-    const long double sem_limite = std::numeric_limits<long double>::infinity();
-    u = impresso::escolhe(u_f, acha_u_exato(lambda, mi), 0, sem_limite);
-    p0 = static_cast<double>(impresso::escolhe(p0_f, acha_p0_exato(lambda, mi, c, bigb_x), 0, 1));
-    bigb = static_cast<double>(impresso::escolhe(bigb_f, bigb_x, 0, 1));
-    lambda_a = static_cast<double>(
-        impresso::escolhe(lambda_a_f, acha_lambda_a_exato(lambda, mi, c, livre), 0,
-                          exato::longo(std::min(real{lambda}, c * real{mi}))));
-    l = static_cast<double>(impresso::escolhe(l_f, acha_l_exato(lambda, mi, c, livre), 0, c));
-    w = impresso::escolhe(w_f, acha_w_exato(mi), 0, sem_limite);
-    rho = static_cast<double>(impresso::escolhe(rho_f, acha_rho_exato(lambda, mi, c, livre), 0, 1));
+    const Passos p = acha_passos(lambda, mi, c);
+    u = p.u;
+    s = p.s;
+    p0 = p.p0;
+    n = p.n;
+    bigb = p.bigb;
+    lambda_a = p.lambda_a;
+    l = p.l;
+    w = p.w;
+    rho = p.rho;
 }
 
 } // namespace lossqueue

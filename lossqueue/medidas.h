@@ -7,6 +7,8 @@
 // formulas wherever it is right and the exact one elsewhere.
 #pragma once
 
+#include <vector>
+
 namespace lossqueue {
 
 // n! as a double, rounded at every factor; 1 for n of 0 or less. Finite up to
@@ -43,6 +45,39 @@ long double acha_l_exato(double lambda, double mi, short c, long double livre);
 long double acha_w_exato(double mi);
 // rho = (1 - bigb) u / c; in [0, 1].
 long double acha_rho_exato(double lambda, double mi, short c, long double livre);
+
+// Every step of the run computation as acha_medidas takes it: the formulas
+// for c <= 170 (formulas: u, s term by term, p0, n from u^c and c!, bigb,
+// then lambda_a, l, w and rho where bigb is below 1), NaN where they did
+// not run; the exact measures, with Erlang B by its recursion and 1 - B;
+// and the values that acha_medidas gives.
+struct Passos {
+    bool formulas = false;
+    // acha_s's sum: for i = 0..c, u^i (in the extended range), i! and the
+    // sum after the term of i.
+    std::vector<long double> potencias;
+    std::vector<double> fatoriais;
+    std::vector<double> somas;
+    // u^c and c! of n, formed apart from the sum.
+    long double uc = 0;
+    double fc = 0;
+    double s = 0;
+    float n = 0;
+    struct Formulas {
+        double u = 0, p0 = 0, bigb = 0, lambda_a = 0, l = 0, w = 0, rho = 0;
+    } formula;
+    struct Exatos {
+        long double u = 0, bigb = 0, livre = 0, p0 = 0, lambda_a = 0, l = 0, w = 0, rho = 0;
+    } exato;
+    long double u = 0, w = 0;
+    double p0 = 0, bigb = 0, lambda_a = 0, l = 0, rho = 0;
+};
+Passos acha_passos(double lambda, double mi, short c);
+
+// B(0), B(1), ..., B(c) of the exact traffic, the recursion of
+// acha_bigb_exato: element c is acha_bigb_exato(lambda, mi, c) bit for bit,
+// and 1 - B is c / (c + u B(c - 1)).
+std::vector<long double> acha_recursao_b(double lambda, double mi, short c);
 
 // The run computation, in its order: u, s, p0, n, bigb, lambda_a, l, w, rho,
 // with n = fl32(u^c / c!) formed apart from the sum, bigb = n / s,

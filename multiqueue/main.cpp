@@ -1,23 +1,20 @@
 // multiqueue: the M/M/c calculator. Each run asks for the arrival rate, the
 // service rate of one server and the number of servers, shows the measures
 // and appends entries and results to fila.out.
-#include <cmath>
 #include <cstdio>
 
 #include "console/console.h"
 #include "console/painel.h"
 #include "multiqueue/medidas.h"
+#include "multiqueue/resultado.h"
 
 namespace {
 
 // One result line on the screen and in the report; a value without a finite
 // number shows the word "infinito".
 void linha(const char* rotulo, double valor, bool finito) {
-    if (finito && std::isfinite(valor)) {
-        console::tela_e_relatorio("%s%lf", rotulo, valor);
-    } else {
-        console::tela_e_relatorio("%sinfinito", rotulo);
-    }
+    console::tela_e_relatorio("%s%s", rotulo,
+                              multiqueue::texto_do_resultado(valor, finito).c_str());
 }
 
 } // namespace

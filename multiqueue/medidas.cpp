@@ -56,23 +56,70 @@ float find_rho(float lambda, float mi, short c) {
     return static_cast<float>(lambda / (c * real{mi}));
 }
 
-float find_op(float lambda, float mi, short c, float rho) {
+namespace {
+
+// find_op's sum term by term, into passos where given: a, then for
+// i = 0..c a^i (a double, from the power function) and i! (a float) and the
+// sum after each term, the last a^c / (c! (1 - rho)).
+float soma_de_op(float lambda, float mi, short c, float rho, Passos* passos) {
     float sum = 0;
     const float temp = static_cast<float>(real{lambda} / mi);
+    const auto guarda = [&](short i) {
+        if (passos != nullptr) {
+            passos->potencias.push_back(exato::potencia(double{temp}, i));
+            passos->fatoriais.push_back(fatorial(i));
+            passos->somas.push_back(sum);
+        }
+    };
+    if (passos != nullptr) {
+        passos->a = temp;
+    }
     for (short i = 0; i <= c - 1; ++i) {
         sum = static_cast<float>(exato::potencia(double{temp}, i) / real{fatorial(i)} + sum);
+        guarda(i);
     }
     sum = static_cast<float>(exato::potencia(double{temp}, c) / (fatorial(c) * (1 - real{rho})) +
                              sum);
+    guarda(c);
+    return sum;
+}
+
+float op_da_soma(float sum) {
     const float auxiliar = static_cast<float>(1 / real{sum});
     return auxiliar;
 }
 
-float find_bigc(float lambda, float mi, short c, float rho, float po) {
+float bigc_de(float lambda, float mi, short c, float rho, float po, Passos* passos) {
     const double x = static_cast<double>(real{lambda} / mi);
-    const float valor =
-        static_cast<float>((exato::potencia(x, c) * real{po}) / (fatorial(c) * (1 - real{rho})));
+    const double xc = exato::potencia(x, c);
+    if (passos != nullptr) {
+        passos->x = x;
+        passos->xc = xc;
+    }
+    const float valor = static_cast<float>((xc * real{po}) / (fatorial(c) * (1 - real{rho})));
     return valor;
+}
+
+float piq_de(float mi, short c, float rho, float bigc, Passos* passos) {
+    const float dez = 10.0f;
+    const double y = static_cast<double>(dez * real{bigc});
+    const double ln_y = exato::logaritmo(y);
+    if (passos != nullptr) {
+        passos->y = y;
+        passos->ln_y = ln_y;
+    }
+    const float valor = static_cast<float>(ln_y / ((c * real{mi}) * (1 - real{rho})));
+    return valor;
+}
+
+} // namespace
+
+float find_op(float lambda, float mi, short c, float rho) {
+    return op_da_soma(soma_de_op(lambda, mi, c, rho, nullptr));
+}
+
+float find_bigc(float lambda, float mi, short c, float rho, float po) {
+    return bigc_de(lambda, mi, c, rho, po, nullptr);
 }
 
 float find_lq(float rho, float bigc) {
@@ -86,11 +133,7 @@ float find_wq(float mi, short c, float rho, float bigc) {
 }
 
 float find_piq(float mi, short c, float rho, float bigc) {
-    const float dez = 10.0f;
-    const double y = static_cast<double>(dez * real{bigc});
-    const float valor =
-        static_cast<float>(exato::logaritmo(y) / ((c * real{mi}) * (1 - real{rho})));
-    return valor;
+    return piq_de(mi, c, rho, bigc, nullptr);
 }
 
 bool estavel(float lambda, float mi, short c) {
@@ -103,6 +146,10 @@ long double find_rho_exato(float lambda, float mi, short c) {
 
 long double find_bigb(float lambda, float mi, short c) {
     return erlang::erlang_b(exato::longo(razao(lambda, mi)), c);
+}
+
+std::vector<long double> acha_recursao_b(float lambda, float mi, short c) {
+    return erlang::erlang_b_serie(exato::longo(razao(lambda, mi)), c);
 }
 
 long double find_op_exato(float lambda, float mi, short c, long double bigb) {
@@ -147,41 +194,67 @@ long double find_piq_exato(float lambda, float mi, short c, long double bigc) {
     return exato::longo(exato::log1p(d) / folga(lambda, mi, c));
 }
 
-bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float& bigc, float& lq,
-                  double& wq, double& piq) {
-    const float rho_f = find_rho(lambda, mi, c);
-    rho = static_cast<double>(escolhe(rho_f, find_rho_exato(lambda, mi, c), sem_limite));
-    if (!estavel(lambda, mi, c)) {
-        return false;
+Passos acha_passos(float lambda, float mi, short c) {
+    Passos p;
+    p.rho_f = find_rho(lambda, mi, c);
+    p.exato.rho = find_rho_exato(lambda, mi, c);
+    p.rho = static_cast<double>(escolhe(p.rho_f, p.exato.rho, sem_limite));
+    p.estavel = estavel(lambda, mi, c);
+    if (!p.estavel) {
+        return p;
     }
-    const long double bigb = find_bigb(lambda, mi, c);
-    const long double po_x = find_op_exato(lambda, mi, c, bigb);
-    const long double bigc_x = find_bigc_exato(lambda, mi, c, bigb);
+    Passos::Exatos& x = p.exato;
+    x.bigb = find_bigb(lambda, mi, c);
+    x.po = find_op_exato(lambda, mi, c, x.bigb);
+    x.bigc = find_bigc_exato(lambda, mi, c, x.bigb);
+    x.lq = find_lq_exato(lambda, mi, c, x.bigc);
+    x.wq = find_wq_exato(lambda, mi, c, x.bigc);
+    x.piq = find_piq_exato(lambda, mi, c, x.bigc);
 
     // The formulas in float, where the float rho leaves them a meaning; above
     // 34 servers bigc enters them as the float of the exact value.
     const float nada = std::numeric_limits<float>::quiet_NaN();
-    float po_f = nada, bigc_f = nada, lq_f = nada, wq_f = nada, piq_f = nada;
-    if (rho_f < 1) {
-        if (c <= maior_fatorial) {
-            po_f = find_op(lambda, mi, c, rho_f);
-            bigc_f = find_bigc(lambda, mi, c, rho_f, po_f);
+    Passos::Formulas& f = p.formula;
+    f = {nada, nada, nada, nada, nada};
+    p.formulas = p.rho_f < 1;
+    p.fatorial_finito = c <= maior_fatorial;
+    float piq_f = nada;
+    if (p.formulas) {
+        if (p.fatorial_finito) {
+            f.po = op_da_soma(soma_de_op(lambda, mi, c, p.rho_f, &p));
+            f.bigc = bigc_de(lambda, mi, c, p.rho_f, f.po, &p);
         } else {
-            po_f = static_cast<float>(po_x);
-            bigc_f = static_cast<float>(bigc_x);
+            f.po = static_cast<float>(x.po);
+            f.bigc = static_cast<float>(x.bigc);
         }
-        lq_f = find_lq(rho_f, bigc_f);
-        wq_f = find_wq(mi, c, rho_f, bigc_f);
-        piq_f = find_piq(mi, c, rho_f, bigc_f);
+        f.lq = find_lq(p.rho_f, f.bigc);
+        f.wq = find_wq(mi, c, p.rho_f, f.bigc);
+        f.piq = piq_de(mi, c, p.rho_f, f.bigc, &p);
+        piq_f = f.piq;
         if (piq_f < 0) {
             piq_f = 0;
         }
     }
-    po = static_cast<float>(escolhe(po_f, po_x, 1));
-    bigc = static_cast<float>(escolhe(bigc_f, bigc_x, 1));
-    lq = static_cast<float>(escolhe(lq_f, find_lq_exato(lambda, mi, c, bigc_x), sem_limite));
-    wq = static_cast<double>(escolhe(wq_f, find_wq_exato(lambda, mi, c, bigc_x), sem_limite));
-    piq = static_cast<double>(escolhe(piq_f, find_piq_exato(lambda, mi, c, bigc_x), sem_limite));
+    p.po = static_cast<float>(escolhe(f.po, x.po, 1));
+    p.bigc = static_cast<float>(escolhe(f.bigc, x.bigc, 1));
+    p.lq = static_cast<float>(escolhe(f.lq, x.lq, sem_limite));
+    p.wq = static_cast<double>(escolhe(f.wq, x.wq, sem_limite));
+    p.piq = static_cast<double>(escolhe(piq_f, x.piq, sem_limite));
+    return p;
+}
+
+bool acha_medidas(float lambda, float mi, short c, double& rho, float& po, float& bigc, float& lq,
+                  double& wq, double& piq) {
+    const Passos p = acha_passos(lambda, mi, c);
+    rho = p.rho;
+    if (!p.estavel) {
+        return false;
+    }
+    po = p.po;
+    bigc = p.bigc;
+    lq = p.lq;
+    wq = p.wq;
+    piq = p.piq;
     return true;
 }
 

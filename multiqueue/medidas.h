@@ -6,6 +6,8 @@
 // prints the textbook value wherever it is right and the exact one elsewhere.
 #pragma once
 
+#include <vector>
+
 namespace multiqueue {
 
 // n! as the chain of float products, fl(i fl((i-1)!)); 1 for n of 0 or less.
@@ -53,6 +55,9 @@ long double find_bigb(float lambda, float mi, short c);
 // through its logarithm, since sum_{i<c} a^i / i! + a^c / (c! (1 - rho)) =
 // S ((1 - B) + B / (1 - rho)); in [0, 1].
 long double find_op_exato(float lambda, float mi, short c, long double bigb);
+// B(0), B(1), ..., B(c) in one pass of find_bigb's recursion: element c is
+// find_bigb(lambda, mi, c) bit for bit.
+std::vector<long double> acha_recursao_b(float lambda, float mi, short c);
 // Erlang C, bigc = B / ((1 - rho) + rho B), both terms of the denominator
 // positive; in [0, 1].
 long double find_bigc_exato(float lambda, float mi, short c, long double bigb);
@@ -69,6 +74,43 @@ long double find_wq_exato(float lambda, float mi, short c, long double bigc);
 // c mi - lambda (rates near the bottom of the float range) can exceed the
 // measure where 10 bigc lies within about 1e-14 of 1.
 long double find_piq_exato(float lambda, float mi, short c, long double bigc);
+
+// Every step of a run as acha_medidas takes it, in its order: rho; without
+// a steady state nothing more. Then the exact measures, and the formulas in
+// float where the float rho is below 1 (formulas): find_op and find_bigc
+// for c <= 34 (fatorial_finito), above that po and bigc as the floats of
+// the exact values; then find_lq, find_wq and find_piq. Each printed value
+// is the formula's where it prints right, the exact one elsewhere.
+struct Passos {
+    bool estavel = false;
+    bool formulas = false;
+    bool fatorial_finito = false;
+    float rho_f = 0;
+    // find_op's sum: a = fl(lambda / mi); for i = 0..c, a^i as the power
+    // function gives it, i! and the sum after the term of i (the last term
+    // a^c / (c! (1 - rho))).
+    float a = 0;
+    std::vector<double> potencias;
+    std::vector<float> fatoriais;
+    std::vector<float> somas;
+    // find_bigc's x = lambda / mi as a double and x^c; find_piq's
+    // y = 10 bigc as a double and ln y.
+    double x = 0, xc = 0, y = 0, ln_y = 0;
+    // The formulas' values as stored (piq before the clamp), NaN where
+    // they did not run.
+    struct Formulas {
+        float po = 0, bigc = 0, lq = 0, wq = 0, piq = 0;
+    } formula;
+    // The exact measures, and Erlang B beneath them.
+    struct Exatos {
+        long double rho = 0, bigb = 0, po = 0, bigc = 0, lq = 0, wq = 0, piq = 0;
+    } exato;
+    // What acha_medidas gives.
+    double rho = 0;
+    float po = 0, bigc = 0, lq = 0;
+    double wq = 0, piq = 0;
+};
+Passos acha_passos(float lambda, float mi, short c);
 
 // The whole run, for lambda > 0 and mi > 0 finite floats and
 // 1 <= c <= 32767. rho is always set: the float rho where it prints right, the

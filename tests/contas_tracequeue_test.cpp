@@ -26,7 +26,7 @@
 
 namespace {
 
-using teste::Json;
+using Json = json::Valor;
 
 constexpr mpfr_prec_t formato = 64;
 constexpr mpfr_prec_t duplo = 53;
@@ -88,16 +88,16 @@ std::ostream& operator<<(std::ostream& o, const Caso& c) {
 // first and last five of a long one (with the count of the others).
 std::vector<const Json*> itens(const Json& l, std::size_t total) {
     std::vector<const Json*> v;
-    const Json& lista = l.tipo == Json::objeto ? l["itens"] : l;
+    const Json& lista = l.tipo == json::Valor::objeto ? l["itens"] : l;
     for (const Json& item : lista.itens) {
         v.push_back(&item);
     }
     if (total > 50) {
-        EXPECT_EQ(l.tipo, Json::objeto);
-        EXPECT_EQ(l["omitidos"].valor, std::to_string(total - 10));
+        EXPECT_EQ(l.tipo, json::Valor::objeto);
+        EXPECT_EQ(l["omitidos"].s, std::to_string(total - 10));
         EXPECT_EQ(v.size(), 10u);
     } else {
-        EXPECT_EQ(l.tipo, Json::lista);
+        EXPECT_EQ(l.tipo, json::Valor::lista);
         EXPECT_EQ(v.size(), total);
     }
     return v;
@@ -143,10 +143,10 @@ const std::string marca = "\nResultado da Simulacao da Fila M/M/1\n\n";
 void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) {
     const double chegada = std::strtod(c.chegada, nullptr);
     const double servico = std::strtod(c.servico, nullptr);
-    const Json j = teste::le_json(json_de(c.clientes, chegada, servico, estado));
+    const Json j = json::le(json_de(c.clientes, chegada, servico, estado));
     const Json& v = j["valores"];
     const Json& listas = j["listas"];
-    EXPECT_EQ(j["programa"].valor, "tracequeue");
+    EXPECT_EQ(j["programa"].s, "tracequeue");
 
     // The trace's own counts and texts.
     const auto espera = entre(relatorio, "O cliente ", " entrara na fila de espera\n");
@@ -154,11 +154,11 @@ void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) 
     const auto igual = entre(relatorio, "O cliente ", " nao entrara na fila de espera\n");
     const auto servicos = entre(relatorio, "Cliente ", " tempo\n");
     ASSERT_EQ(servicos.size(), static_cast<std::size_t>(c.clientes));
-    EXPECT_EQ(v["casos_espera"]["guardado"].valor, std::to_string(espera.size()));
-    EXPECT_EQ(v["casos_ocioso"]["guardado"].valor, std::to_string(ocioso.size()));
-    EXPECT_EQ(v["casos_igual"]["guardado"].valor, std::to_string(igual.size()));
-    EXPECT_EQ(v["tamanho"]["guardado"].valor, std::to_string(espera.size()));
-    EXPECT_EQ(v["n"]["impresso"].valor, std::to_string(c.clientes));
+    EXPECT_EQ(v["casos_espera"]["guardado"].s, std::to_string(espera.size()));
+    EXPECT_EQ(v["casos_ocioso"]["guardado"].s, std::to_string(ocioso.size()));
+    EXPECT_EQ(v["casos_igual"]["guardado"].s, std::to_string(igual.size()));
+    EXPECT_EQ(v["tamanho"]["guardado"].s, std::to_string(espera.size()));
+    EXPECT_EQ(v["n"]["impresso"].s, std::to_string(c.clientes));
 
     // The run's steps summed apart, at the program's widths.
     EstadoGerador e = estado;
@@ -182,10 +182,10 @@ void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) 
         resposta.mais(x);
         if (k_servico < lista_servicos.size() && indice(k_servico, r.passos.size()) == i) {
             const Json& item = *lista_servicos[k_servico++];
-            EXPECT_TRUE(le_como(item["guardado"].valor, x, duplo)) << c << " customer " << i + 1;
+            EXPECT_TRUE(le_como(item["guardado"].s, x, duplo)) << c << " customer " << i + 1;
             // "Cliente i ocupara o servidor por t": the time as printed.
             const std::string& linha = servicos[i];
-            EXPECT_EQ(linha.substr(linha.rfind(' ') + 1), item["impresso"].valor)
+            EXPECT_EQ(linha.substr(linha.rfind(' ') + 1), item["impresso"].s)
                 << c << " customer " << i + 1;
         }
         if (!p.ultimo && p.caso == caso_espera) {
@@ -201,10 +201,10 @@ void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) 
                 k < 5 || espera.size() <= 50 ? k : k - (espera.size() - 10);
             if (k < 5 || k >= espera.size() - 5 || espera.size() <= 50) {
                 const Json& w = *lista_wt[na_lista];
-                EXPECT_TRUE(le_como(w["guardado"].valor, x, duplo)) << c << " wait " << k;
-                EXPECT_EQ((*clientes_espera[na_lista])["guardado"].valor, espera[k]);
+                EXPECT_TRUE(le_como(w["guardado"].s, x, duplo)) << c << " wait " << k;
+                EXPECT_EQ((*clientes_espera[na_lista])["guardado"].s, espera[k]);
                 de_formato(x, p.espera);
-                EXPECT_TRUE(le_como((*lista_esperas[na_lista])["guardado"].valor, x, duplo));
+                EXPECT_TRUE(le_como((*lista_esperas[na_lista])["guardado"].s, x, duplo));
             }
         } else if (!p.ultimo && p.caso == caso_ocioso) {
             de_formato(x, p.idt);
@@ -214,13 +214,13 @@ void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) 
                 k < 5 || ocioso.size() <= 50 ? k : k - (ocioso.size() - 10);
             if (k < 5 || k >= ocioso.size() - 5 || ocioso.size() <= 50) {
                 const Json& o = *lista_ociosos[na_lista];
-                EXPECT_TRUE(le_como(o["guardado"].valor, x, duplo)) << c << " idle " << k;
-                EXPECT_EQ((*clientes_ocioso[na_lista])["guardado"].valor, ocioso[k]);
+                EXPECT_TRUE(le_como(o["guardado"].s, x, duplo)) << c << " idle " << k;
+                EXPECT_EQ((*clientes_ocioso[na_lista])["guardado"].s, ocioso[k]);
             }
         }
         resposta.mais(twt.largo);
         if (k_twt < lista_twt.size() && indice(k_twt, r.passos.size()) == i) {
-            EXPECT_TRUE(le_como((*lista_twt[k_twt++])["guardado"].valor, twt.largo, duplo))
+            EXPECT_TRUE(le_como((*lista_twt[k_twt++])["guardado"].s, twt.largo, duplo))
                 << c << " customer " << i + 1;
         }
     }
@@ -239,14 +239,14 @@ void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) 
     for (const auto& t : totais) {
         const std::string largo = std::string(t.nome) + "_formato";
         if (t.total.transborda()) {
-            EXPECT_EQ(v[t.nome]["guardado"].valor, "inf") << c << " " << t.nome;
+            EXPECT_EQ(v[t.nome]["guardado"].s, "inf") << c << " " << t.nome;
             ASSERT_TRUE(v.tem(largo)) << c << " " << t.nome;
-            EXPECT_TRUE(le_como(v[largo]["guardado"].valor, t.total.largo, t.total.bits))
-                << c << " " << t.nome << ": " << v[largo]["guardado"].valor;
+            EXPECT_TRUE(le_como(v[largo]["guardado"].s, t.total.largo, t.total.bits))
+                << c << " " << t.nome << ": " << v[largo]["guardado"].s;
         } else {
             EXPECT_FALSE(v.tem(largo)) << c << " " << t.nome;
-            EXPECT_TRUE(le_como(v[t.nome]["guardado"].valor, t.total.largo, t.total.bits))
-                << c << " " << t.nome << ": " << v[t.nome]["guardado"].valor;
+            EXPECT_TRUE(le_como(v[t.nome]["guardado"].s, t.total.largo, t.total.bits))
+                << c << " " << t.nome << ": " << v[t.nome]["guardado"].s;
         }
     }
 
@@ -270,14 +270,14 @@ void confere(const Caso& c, const std::string& relatorio, EstadoGerador estado) 
         Numero q(formato);
         mpfr_div_ui(q.v, res.total.v, static_cast<unsigned long>(c.clientes), MPFR_RNDN);
         if (mpfr_cmp_d(q.v, DBL_MAX) <= 0) {
-            EXPECT_EQ(valor["tipo"].valor, "double");
+            EXPECT_EQ(valor["tipo"].s, "double");
             guarda(q, duplo);
-            EXPECT_TRUE(le_como(valor["guardado"].valor, q, duplo)) << c << " " << res.nome;
+            EXPECT_TRUE(le_como(valor["guardado"].s, q, duplo)) << c << " " << res.nome;
         } else {
-            EXPECT_EQ(valor["tipo"].valor, "long double");
-            EXPECT_TRUE(le_como(valor["guardado"].valor, q, formato)) << c << " " << res.nome;
+            EXPECT_EQ(valor["tipo"].s, "long double");
+            EXPECT_TRUE(le_como(valor["guardado"].s, q, formato)) << c << " " << res.nome;
         }
-        linhas += res.rotulo + valor["impresso"].valor + "\n";
+        linhas += res.rotulo + valor["impresso"].s + "\n";
     }
     const std::size_t i = relatorio.find(marca);
     ASSERT_NE(i, std::string::npos) << c;
@@ -335,7 +335,7 @@ TEST(ContasTracequeue, ExactMeansAndTheModel) {
         const double chegada = std::strtod(c.chegada, nullptr);
         const double servico = std::strtod(c.servico, nullptr);
         const Json v =
-            teste::le_json(json_de(c.clientes, chegada, servico, estado_inicial))["valores"];
+            json::le(json_de(c.clientes, chegada, servico, estado_inicial))["valores"];
         EstadoGerador e = estado_inicial;
         const CorridaRegistrada r =
             registra_corrida(static_cast<short>(c.clientes), chegada, servico, e);
@@ -356,37 +356,37 @@ TEST(ContasTracequeue, ExactMeansAndTheModel) {
             char texto[64];
             mpfr_snprintf(texto, sizeof texto, "%.5Rf", x.v);
             const Json& valor = v[nome];
-            if (valor["impresso"].valor == texto) {
-                EXPECT_EQ(valor["exato"].tipo, Json::nulo) << c << " " << nome;
-                EXPECT_EQ(valor["nota"].tipo, Json::nulo) << c << " " << nome;
+            if (valor["impresso"].s == texto) {
+                EXPECT_EQ(valor["exato"].tipo, json::Valor::nulo) << c << " " << nome;
+                EXPECT_EQ(valor["nota"].tipo, json::Valor::nulo) << c << " " << nome;
             } else {
-                EXPECT_EQ(valor["exato"].valor, texto) << c << " " << nome;
-                EXPECT_NE(valor["nota"].valor.find("float"), std::string::npos) << c << " " << nome;
+                EXPECT_EQ(valor["exato"].s, texto) << c << " " << nome;
+                EXPECT_NE(valor["nota"].s.find("float"), std::string::npos) << c << " " << nome;
             }
         }
         // Every run's mean wait says that the waits carried are whole.
-        EXPECT_NE(v["espera"]["nota"].valor.find("parte inteira"), std::string::npos);
+        EXPECT_NE(v["espera"]["nota"].s.find("parte inteira"), std::string::npos);
         // The model: rho, and L, Lq, W, Wq where rho < 1, near their exact values.
         Numero lambda(400), mi(400), rho(400), folga(400), m(400);
         mpfr_set_d(lambda.v, chegada, MPFR_RNDN);
         mpfr_set_d(mi.v, servico, MPFR_RNDN);
         mpfr_div(rho.v, lambda.v, mi.v, MPFR_RNDN);
         mpfr_sub(folga.v, mi.v, lambda.v, MPFR_RNDN);
-        EXPECT_LT(distancia_relativa(std::strtod(v["rho"]["guardado"].valor.c_str(), nullptr), rho),
+        EXPECT_LT(distancia_relativa(std::strtod(v["rho"]["guardado"].s.c_str(), nullptr), rho),
                   0x1p-52);
-        EXPECT_EQ(v["estavel"]["guardado"].valor, "1");
+        EXPECT_EQ(v["estavel"]["guardado"].s, "1");
         mpfr_div(m.v, rho.v, folga.v, MPFR_RNDN); // Wq = rho / (mu - lambda)
-        EXPECT_LT(distancia_relativa(std::strtod(v["wq"]["guardado"].valor.c_str(), nullptr), m),
+        EXPECT_LT(distancia_relativa(std::strtod(v["wq"]["guardado"].s.c_str(), nullptr), m),
                   0x1p-50);
         mpfr_ui_div(m.v, 1, folga.v, MPFR_RNDN); // W = 1 / (mu - lambda)
-        EXPECT_LT(distancia_relativa(std::strtod(v["w"]["guardado"].valor.c_str(), nullptr), m),
+        EXPECT_LT(distancia_relativa(std::strtod(v["w"]["guardado"].s.c_str(), nullptr), m),
                   0x1p-50);
         mpfr_mul(m.v, rho.v, mi.v, MPFR_RNDN); // L = lambda W
         mpfr_div(m.v, m.v, folga.v, MPFR_RNDN);
-        EXPECT_LT(distancia_relativa(std::strtod(v["l"]["guardado"].valor.c_str(), nullptr), m),
+        EXPECT_LT(distancia_relativa(std::strtod(v["l"]["guardado"].s.c_str(), nullptr), m),
                   0x1p-50);
         mpfr_mul(m.v, m.v, rho.v, MPFR_RNDN); // Lq = rho L
-        EXPECT_LT(distancia_relativa(std::strtod(v["lq"]["guardado"].valor.c_str(), nullptr), m),
+        EXPECT_LT(distancia_relativa(std::strtod(v["lq"]["guardado"].s.c_str(), nullptr), m),
                   0x1p-50);
     }
 }
@@ -395,13 +395,13 @@ TEST(ContasTracequeue, ExactMeansAndTheModel) {
 // says so in its steps.
 TEST(ContasTracequeue, NoModelMeansWithoutASteadyState) {
     for (const auto& [chegada, servico] : {std::pair{1.0, 1.0}, std::pair{2.0, 1.0}}) {
-        const Json j = teste::le_json(json_de(6, chegada, servico, estado_inicial));
-        EXPECT_EQ(j["valores"]["estavel"]["guardado"].valor, "0");
+        const Json j = json::le(json_de(6, chegada, servico, estado_inicial));
+        EXPECT_EQ(j["valores"]["estavel"]["guardado"].s, "0");
         for (const char* nome : {"l", "lq", "w", "wq"}) {
             EXPECT_FALSE(j["valores"].tem(nome)) << nome;
         }
-        EXPECT_EQ(j["passos"].itens.back().valor, "instavel");
-        EXPECT_EQ(j["valores"]["espera"]["nota"].valor.find("Wq"), std::string::npos);
+        EXPECT_EQ(j["passos"].itens.back().s, "instavel");
+        EXPECT_EQ(j["valores"]["espera"]["nota"].s.find("Wq"), std::string::npos);
     }
 }
 

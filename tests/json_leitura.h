@@ -1,220 +1,200 @@
-// A small reader of JSON text for the tests: null, true and false, numbers
-// (kept as their text), strings (escapes decoded to UTF-8), arrays and
-// objects. A text that is not JSON throws std::runtime_error, naming where.
+// A small reader of JSON text for the tests of the page's exports: objects,
+// arrays, strings (with their escapes), numbers, true, false and null. A
+// text that is not JSON fails the test that reads it.
 #pragma once
 
-#include <cstddef>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace teste {
+namespace json {
 
-struct Json {
-    enum Tipo { nulo, logico, numero, texto, lista, objeto };
-    Tipo tipo = nulo;
+struct Valor {
+    enum Tipo { nulo, logico, numero, cadeia, lista, objeto } tipo = nulo;
     bool sim = false;
-    std::string valor; // a number's text or a string's characters
-    std::vector<Json> itens;
-    std::map<std::string, Json> campos;
-    std::vector<std::string> ordem; // the object's names in their order
+    double n = 0;
+    std::string s; // a string's characters, or a number's text as written
+    std::vector<Valor> itens;
+    std::map<std::string, Valor> campos;
 
-    bool tem(const std::string& nome) const {
-        return tipo == objeto && campos.count(nome) > 0;
+    bool e_nulo() const {
+        return tipo == nulo;
     }
-    const Json& operator[](const std::string& nome) const {
+    // The field of that name of an object (an error where there is none).
+    const Valor& operator[](const std::string& nome) const {
         const auto i = campos.find(nome);
         if (tipo != objeto || i == campos.end()) {
-            throw std::runtime_error("JSON: no field " + nome);
+            throw std::runtime_error("JSON sem o campo " + nome);
         }
         return i->second;
     }
-    const Json& operator[](std::size_t i) const {
+    bool tem(const std::string& nome) const {
+        return tipo == objeto && campos.count(nome) != 0;
+    }
+    const Valor& operator[](std::size_t i) const {
         if (tipo != lista || i >= itens.size()) {
-            throw std::runtime_error("JSON: no item " + std::to_string(i));
+            throw std::runtime_error("JSON sem o item " + std::to_string(i));
         }
         return itens[i];
     }
 };
 
-namespace detalhe_json {
-
 class Leitor {
   public:
-    explicit Leitor(const std::string& t) : t_(t) {}
+    explicit Leitor(const std::string& texto) : t_(texto) {}
 
-    Json tudo() {
-        Json v = valor();
+    Valor tudo() {
+        Valor v = valor();
         espacos();
-        if (i_ != t_.size()) {
-            erro("text after the value");
+        if (p_ != t_.size()) {
+            falha("texto depois do valor");
         }
         return v;
     }
 
   private:
-    [[noreturn]] void erro(const std::string& o_que) const {
-        throw std::runtime_error("JSON: " + o_que + " at " + std::to_string(i_));
+    [[noreturn]] void falha(const char* porque) const {
+        throw std::runtime_error(std::string("JSON invalido na posicao ") + std::to_string(p_) +
+                                 ": " + porque);
     }
     void espacos() {
-        while (i_ < t_.size() &&
-               (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\t' || t_[i_] == '\r')) {
-            ++i_;
+        while (p_ < t_.size() &&
+               (t_[p_] == ' ' || t_[p_] == '\n' || t_[p_] == '\t' || t_[p_] == '\r')) {
+            ++p_;
         }
     }
-    bool le(const std::string& palavra) {
-        if (t_.compare(i_, palavra.size(), palavra) == 0) {
-            i_ += palavra.size();
+    bool ve(char c) {
+        espacos();
+        if (p_ < t_.size() && t_[p_] == c) {
+            ++p_;
             return true;
         }
         return false;
     }
-    void espera(char c) {
-        espacos();
-        if (i_ >= t_.size() || t_[i_] != c) {
-            erro(std::string("expected ") + c);
-        }
-        ++i_;
-    }
-    static void utf8(std::string& s, unsigned c) {
-        if (c < 0x80) {
-            s += static_cast<char>(c);
-        } else if (c < 0x800) {
-            s += static_cast<char>(0xC0 | (c >> 6));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (c >> 12));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
+    void exige(char c) {
+        if (!ve(c)) {
+            falha("falta um sinal");
         }
     }
-    std::string cadeia() {
-        espera('"');
-        std::string s;
-        while (true) {
-            if (i_ >= t_.size()) {
-                erro("unterminated string");
-            }
-            const char c = t_[i_++];
-            if (c == '"') {
-                return s;
-            }
-            if (static_cast<unsigned char>(c) < 0x20) {
-                erro("control character in a string");
-            }
-            if (c != '\\') {
-                s += c;
-                continue;
-            }
-            if (i_ >= t_.size()) {
-                erro("unterminated escape");
-            }
-            const char e = t_[i_++];
-            switch (e) {
-            case '"':
-            case '\\':
-            case '/':
-                s += e;
-                break;
-            case 'n':
-                s += '\n';
-                break;
-            case 't':
-                s += '\t';
-                break;
-            case 'r':
-                s += '\r';
-                break;
-            case 'b':
-                s += '\b';
-                break;
-            case 'f':
-                s += '\f';
-                break;
-            case 'u':
-                if (i_ + 4 > t_.size()) {
-                    erro("short \\u escape");
+    bool palavra(const char* w) {
+        const std::string s(w);
+        if (t_.compare(p_, s.size(), s) == 0) {
+            p_ += s.size();
+            return true;
+        }
+        return false;
+    }
+    std::string texto() {
+        exige('"');
+        std::string r;
+        while (p_ < t_.size() && t_[p_] != '"') {
+            char c = t_[p_++];
+            if (c == '\\') {
+                if (p_ >= t_.size()) {
+                    falha("escape no fim");
                 }
-                utf8(s, static_cast<unsigned>(std::stoul(t_.substr(i_, 4), nullptr, 16)));
-                i_ += 4;
-                break;
-            default:
-                erro("unknown escape");
+                const char e = t_[p_++];
+                switch (e) {
+                case 'n':
+                    r += '\n';
+                    break;
+                case 't':
+                    r += '\t';
+                    break;
+                case 'r':
+                    r += '\r';
+                    break;
+                case 'b':
+                    r += '\b';
+                    break;
+                case 'f':
+                    r += '\f';
+                    break;
+                case 'u': {
+                    const unsigned long u = std::stoul(t_.substr(p_, 4), nullptr, 16);
+                    p_ += 4;
+                    if (u >= 0x80) {
+                        falha("escape \\u fora do ASCII");
+                    }
+                    r += static_cast<char>(u);
+                    break;
+                }
+                default:
+                    r += e;
+                }
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                falha("caractere de controle numa cadeia");
+            } else {
+                r += c;
             }
         }
+        exige('"');
+        return r;
     }
-    Json valor() {
+    Valor valor() {
         espacos();
-        Json v;
-        if (i_ >= t_.size()) {
-            erro("missing value");
+        Valor v;
+        if (p_ >= t_.size()) {
+            falha("fim do texto");
         }
-        const char c = t_[i_];
+        const char c = t_[p_];
         if (c == '{') {
-            v.tipo = Json::objeto;
-            ++i_;
-            espacos();
-            if (i_ < t_.size() && t_[i_] == '}') {
-                ++i_;
-                return v;
+            ++p_;
+            v.tipo = Valor::objeto;
+            if (!ve('}')) {
+                do {
+                    espacos();
+                    const std::string nome = texto();
+                    exige(':');
+                    if (v.campos.count(nome) != 0) {
+                        falha("campo repetido");
+                    }
+                    v.campos[nome] = valor();
+                } while (ve(','));
+                exige('}');
             }
-            do {
-                espacos();
-                std::string nome = cadeia();
-                espera(':');
-                if (v.campos.count(nome) > 0) {
-                    erro("repeated name " + nome);
-                }
-                v.ordem.push_back(nome);
-                v.campos.emplace(nome, valor());
-                espacos();
-            } while (i_ < t_.size() && t_[i_] == ',' && ++i_);
-            espera('}');
         } else if (c == '[') {
-            v.tipo = Json::lista;
-            ++i_;
-            espacos();
-            if (i_ < t_.size() && t_[i_] == ']') {
-                ++i_;
-                return v;
+            ++p_;
+            v.tipo = Valor::lista;
+            if (!ve(']')) {
+                do {
+                    v.itens.push_back(valor());
+                } while (ve(','));
+                exige(']');
             }
-            do {
-                v.itens.push_back(valor());
-                espacos();
-            } while (i_ < t_.size() && t_[i_] == ',' && ++i_);
-            espera(']');
         } else if (c == '"') {
-            v.tipo = Json::texto;
-            v.valor = cadeia();
-        } else if (le("null")) {
-            v.tipo = Json::nulo;
-        } else if (le("true") || le("false")) {
-            v.tipo = Json::logico;
-            v.sim = t_[i_ - 1] == 'e' && t_[i_ - 2] == 'u';
+            v.tipo = Valor::cadeia;
+            v.s = texto();
+        } else if (palavra("null")) {
+            v.tipo = Valor::nulo;
+        } else if (palavra("true")) {
+            v.tipo = Valor::logico;
+            v.sim = true;
+        } else if (palavra("false")) {
+            v.tipo = Valor::logico;
         } else {
-            const std::size_t inicio = i_;
-            while (i_ < t_.size() &&
-                   std::string("+-.eE0123456789").find(t_[i_]) != std::string::npos) {
-                ++i_;
+            char* fim = nullptr;
+            v.n = std::strtod(t_.c_str() + p_, &fim);
+            if (fim == t_.c_str() + p_) {
+                falha("valor desconhecido");
             }
-            if (i_ == inicio) {
-                erro("unexpected character");
-            }
-            v.tipo = Json::numero;
-            v.valor = t_.substr(inicio, i_ - inicio);
+            v.tipo = Valor::numero;
+            const std::size_t inicio = p_;
+            p_ = static_cast<std::size_t>(fim - t_.c_str());
+            v.s = t_.substr(inicio, p_ - inicio);
         }
         return v;
     }
 
     const std::string& t_;
-    std::size_t i_ = 0;
+    std::size_t p_ = 0;
 };
 
-} // namespace detalhe_json
-
-inline Json le_json(const std::string& texto) {
-    return detalhe_json::Leitor(texto).tudo();
+inline Valor le(const std::string& texto) {
+    return Leitor(texto).tudo();
 }
 
-} // namespace teste
+} // namespace json

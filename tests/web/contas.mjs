@@ -56,6 +56,50 @@ const CASOS = [
       pk: { tipo: 'float', impresso: null },
     },
   },
+  {
+    programa: 'multiqueue',
+    endereco: 'lambda=3&mi=2&c=2',
+    passos: ['rho', 'a', 'soma', 'po', 'bigc', 'lq', 'wq', 'piq'],
+    tela: {
+      rho: '\\(1\\) Taxa de Servico',
+      po: '\\(2\\) Probabilidade do Servidor Ocupado',
+      bigc: '\\(3\\) Probabilidade de Cliente Novo Esperar',
+      lq: '\\(4\\) Numero Esperado de Clientes na Fila',
+      wq: '\\(5\\) Tempo Estimado de Espera para Cliente na Fila',
+      piq: '\\(6\\) Tempo dos 10% Superiores',
+    },
+    // Lq prints 1.928572, the chain's 27/14 is 1.928571: po is stored as a
+    // float before C is formed. p0's denominator 1 + 1.5 + 2.25/(2 × 0.25).
+    conhecidos: {
+      rho: { tipo: 'double', impresso: '0.750000', exato: null },
+      soma: { tipo: 'float', guardado: '7', impresso: null },
+      lq: { tipo: 'float', impresso: '1.928572', exato: '1.928571' },
+    },
+  },
+  {
+    programa: 'lossqueue',
+    endereco: 'lambda=7&mi=1&c=5',
+    passos: ['u', 's', 'p0', 'n', 'bigb', 'lambda_a', 'l', 'w', 'rho', 'erlang_b'],
+    tela: {
+      u: 'Intensidade do Trafico',
+      rho: 'Utizacao do Servidor',
+      p0: 'Probabilidade dos Servidores estarem Ociosos',
+      bigb: 'Probabilidade de Todos os Servidores estarem Ocupados',
+      lambda_a: 'Taxa de Chegada dentro do Sistema',
+      l: 'Numero Medio de Clientes no Sistema',
+      w: 'Tempo Medio que o Cliente Espera no Sistema',
+    },
+    // n = 7^5/5! held as a float shows in B, lambda_a and L (0.424720 and
+    // 4.026963 where the chain's are 0.424719 and 4.026964); the recursion's
+    // B, a long double, is not printed.
+    conhecidos: {
+      n: { tipo: 'float', guardado: '140.05833', impresso: null },
+      bigb: { tipo: 'double', impresso: '0.424720', exato: '0.424719' },
+      lambda_a: { impresso: '4.026963', exato: '4.026964' },
+      l: { impresso: '4.026963', exato: '4.026964' },
+      erlang_b: { tipo: 'long double', guardado: '0.4247194986353987668', impresso: null },
+    },
+  },
   // The study panel's curve at 11.27: W prints 8.902625, the model's is
   // 8.902629; the textbook's rho, 1.0000004, leaves [0, 1], and the program
   // keeps the exact value.
@@ -79,9 +123,6 @@ const CASOS = [
     conhecidos: { iguais: { guardado: '1' }, l: { impresso: '1.500000' } },
     titulos: { p0: 'com u = 1 (λ = μ)', pk: 'com u = 1 (λ = μ)', l: 'com u = 1 (λ = μ)' },
   },
-  // The other programs, until their steps are in the page.
-  { programa: 'multiqueue', endereco: 'lambda=3&mi=2&c=2', passos: null },
-  { programa: 'lossqueue', endereco: 'lambda=7&mi=1&c=5', passos: null },
   {
     programa: 'tracequeue',
     endereco: 'chegadas=6&lambda=0.5&mi=1',
