@@ -4,52 +4,29 @@
 // fila_saida.out.
 #include <cctype>
 #include <cstdio>
-#include <limits>
-#include <string>
 
 #include "console/console.h"
 #include "console/painel.h"
-#include "exato/estendido.h"
 #include "tracequeue/corrida.h"
 #include "tracequeue/gerador.h"
+#include "tracequeue/linhas.h"
 
 namespace {
 
 std::FILE* out = nullptr;
 
-using real = exato::Estendido; // the same bits on every processor
-
-// A mean of the results: from the total as stored while it is finite; from
-// the run's sum in the extended format where the stored one overflowed,
-// printed as a double while it is one and with every digit beyond.
-void media(const char* rotulo, real total, real soma, real n) {
-    if (exato::finito(total)) {
-        console::tela_e_relatorio("%s%.5lf\n", rotulo, static_cast<double>(total / n));
-        return;
-    }
-    const real valor = soma / n;
-    if (exato::absoluto(valor) <= real{std::numeric_limits<double>::max()}) {
-        console::tela_e_relatorio("%s%.5lf\n", rotulo, static_cast<double>(valor));
-        return;
-    }
-    console::tela_e_relatorio(std::string(rotulo) + exato::decimal_fixo(valor, 5) + "\n");
-}
-
 void resultado(short numero_clientes, double twt, double tidt, short tamanho,
                float tempo_atendimento, float tempo_resposta, const Somas& somas) {
-    const float teste = tamanho;
     console::textbackground(1);
     console::textcolor(15);
     console::clrscr();
     console::_setcursortype(0);
     std::printf("Resultado da Simulacao da Fila M/M/1\n\n");
     std::fprintf(out, "\nResultado da Simulacao da Fila M/M/1\n\n");
-    const real n = numero_clientes;
-    media("Tempo de Espera Estimado: ", twt, somas.twt, n);
-    console::tela_e_relatorio("Tamanho Esperado da Fila: %f\n", static_cast<double>(teste / n));
-    media("Tempo Ocioso Esperado: ", tidt, somas.tidt, n);
-    media("Tempo de Atendimento Medio: ", tempo_atendimento, somas.tempo_atendimento, n);
-    media("Tempo de Resposta Medio: ", tempo_resposta, somas.tempo_resposta, n);
+    for (const impresso::Linha& linha : tracequeue::linhas_do_resultado(
+             numero_clientes, twt, tidt, tamanho, tempo_atendimento, tempo_resposta, somas)) {
+        console::tela_e_relatorio(linha.texto());
+    }
 }
 
 } // namespace
@@ -90,21 +67,15 @@ int main(int argc, char** argv) {
 
         console::pede_numero("\nNumero Total de Chegadas para a Simulacao: ", numero_clientes,
                              console::positivo);
-        std::fprintf(out, "Numero Total de Chegadas para a Simulacao: %d\n", numero_clientes);
+        std::fputs(tracequeue::eco_chegadas(numero_clientes).texto().c_str(), out);
         console::pede_numero("\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre "
                              "Chegadas: ",
                              parametro_exp_chegada, console::positivo);
-        std::fprintf(out,
-                     "\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre Chegadas: "
-                     "%lf\n",
-                     parametro_exp_chegada);
+        std::fputs(tracequeue::eco_chegada(parametro_exp_chegada).texto().c_str(), out);
         console::pede_numero("\nParametro da Distribuicao Exponencial\nRelativa a Duracao do "
                              "Servico: ",
                              parametro_exp_duracao, console::positivo);
-        std::fprintf(out,
-                     "\nParametro da Distribuicao Exponencial\nRelativa a Duracao do Servico: "
-                     "%lf\n\n\n",
-                     parametro_exp_duracao);
+        std::fputs(tracequeue::eco_duracao(parametro_exp_duracao).texto().c_str(), out);
 
         // The run is named by its entries and the generator's state at its
         // start.
