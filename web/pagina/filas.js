@@ -51,6 +51,8 @@
 import { Terminal } from '@xterm/xterm';
 
 import { EstudoForaDaPagina } from '../estudo/remoto.js';
+import { CorridasLadoALado } from '../lado/lado.js';
+import { TabelasGuardadas } from '../lado/guardadas.js';
 import { LigacaoDoProfessor } from '../estudo/ligacao.js';
 import { PainelDeEstudo } from '../estudo/painel.js';
 import { BancoDeRelatorios } from '../relatorios/banco.js';
@@ -152,6 +154,18 @@ function inicia(opcoes) {
   seguidores.push(function (novo) {
     painel.espera(novo);
     ligacao.espera(novo);
+  });
+  // The start's runs side by side, under the panel, and the kept tables
+  // after the reports (web/lado/lado.js).
+  var lado = new CorridasLadoALado(document.getElementById('lado'), {
+    programa: opcoes.programa,
+    estudo: estudo,
+    guardadas: new TabelasGuardadas({ programa: opcoes.programa, armazem: new BancoDeRelatorios() }),
+    lista: document.getElementById('tabelas'),
+    vazia: document.getElementById('tabelas-vazia'),
+  });
+  seguidores.push(function (novo) {
+    lado.espera(novo);
   });
   terminal.focus();
 
@@ -290,6 +304,7 @@ function inicia(opcoes) {
         if (inicio.viva) {
           painel.corrida(entradas);
           ligacao.corrida(entradas);
+          lado.corrida(entradas);
         }
       },
       falhou: function (erro) {
@@ -456,7 +471,11 @@ function inicia(opcoes) {
   // The study panel's state: {corridas, desenhadas, numero, entradas,
   // tempos: {valores, desenho, total}, erro, desenhando}; and the link's.
   estado.painel = function () {
-    return painel.estado();
+    var feito = painel.estado();
+    // The table of runs under it moves the page below as the panel does
+    // (web/lado): the panel is drawn once both are.
+    feito.desenhando = feito.desenhando || lado.pendente();
+    return feito;
   };
   // Where the panel's values were computed: 'trabalhador' (its worker) or
   // 'pagina' (the page's own instance).
@@ -465,6 +484,10 @@ function inicia(opcoes) {
   };
   estado.ligacao = function () {
     return ligacao.estado();
+  };
+  // The table of runs: {corridas, pendente, guardada, tabela, csv, guardadas, erro}.
+  estado.lado = function () {
+    return lado.estado();
   };
   // The program's screen output of this start, when it is kept.
   estado.saidaDoPrograma = function () {
