@@ -304,6 +304,25 @@ try {
     await pagina.waitForFunction(() => window.filas.lado().guardadas.length === 0 &&
       !document.getElementById('tabelas-vazia').hidden, null, { timeout: 30000 });
 
+    // tracequeue's results wait for a key after the trace: no column until
+    // they are printed, and none for a run ended there (Ctrl-C).
+    if (sessao.chave) {
+      await pagina.evaluate(() => window.filas.terminal().focus());
+      for (const linha of sessao.corridas[0]) {
+        await espera(pagina, 'linha');
+        await pagina.keyboard.type(linha);
+        await pagina.keyboard.press('Enter');
+      }
+      await espera(pagina, 'tecla');
+      await pagina.waitForFunction(() => !window.filas.painel().desenhando, null, { timeout: 60000 });
+      assert.equal((await estadoDoLado(pagina)).corridas, 0, 'tracequeue: no column before the results');
+      await pagina.keyboard.press('Control+C');
+      await espera(pagina, 'fim');
+      await pagina.waitForFunction(() => !window.filas.painel().desenhando, null, { timeout: 60000 });
+      assert.equal((await estadoDoLado(pagina)).corridas, 0, 'tracequeue: no column for a run without results');
+      assert.equal(await pagina.evaluate(() => document.querySelector('#lado .lado-botoes').hidden), true);
+    }
+
     assert.deepEqual(fora, [], `${programa}: nothing asked outside the site`);
     assert.deepEqual(erros, [], `${programa}: no error in the page`);
     await contexto.close();

@@ -12,7 +12,11 @@
 // old one stays in that list if it was kept; if not, the section says so,
 // and its runs are still in the report of its start, in the reports list.
 //
-//   var lado = new CorridasLadoALado(elemento, { programa, estudo, guardadas, lista, vazia });
+//   var lado = new CorridasLadoALado(elemento, {
+//     programa, estudo, guardadas, lista, vazia,
+//     concluidas: function () {}, // the current start's finished runs (its report's)
+//     depois: function (faz) {},  // faz once the wait's screen is drawn
+//   });
 //   lado.corrida(entradas)  // a run's entries, from the program
 //   lado.espera(estado)     // the page's state (web/pagina/filas.js)
 //   lado.pendente()         // a run's column still to come
@@ -50,6 +54,9 @@ function CorridasLadoALado(elemento_, opcoes) {
   this.botoes = elemento_.querySelector('.lado-botoes');
   this.aviso = elemento_.querySelector('.lado-aviso');
   this.nome = this.programa + '-corridas.csv';
+  this.concluidas = opcoes.concluidas;
+  this.depois = opcoes.depois;
+  this.agendado = false;
   this.atual = null;
   this.fila = [];
   this.trabalhando = false;
@@ -104,14 +111,30 @@ CorridasLadoALado.prototype.corrida = function (entradas) {
   this.fila.push({ inicio: this.atual, numero: this.atual.numero, entradas: entradas });
 };
 
-// The column of a run joins once the program waits or has ended, so that
-// the export never holds up the program's screen.
+// A run's column joins once the program has printed the run's results (its
+// report holds their header: concluidas(), which the reports' list counts,
+// read after the wait's screen is drawn, as the list reads it) and waits or
+// has ended, so that the export never holds up the program's screen; a run
+// whose results never came (a start ended during tracequeue's trace) gets
+// none.
 CorridasLadoALado.prototype.espera = function (estado) {
+  var eu = this;
   if (estado === 'carregando') {
     this.comeca();
     return;
   }
-  if ((estado === 'linha' || estado === 'tecla' || estado === 'fim') && this.fila.length && !this.trabalhando) {
+  if ((estado === 'linha' || estado === 'tecla' || estado === 'fim') && this.fila.length && !this.agendado) {
+    this.agendado = true;
+    this.depois(function () {
+      eu.agendado = false;
+      eu.proxima();
+    });
+  }
+};
+
+// The next run whose results the program has printed, if none is under way.
+CorridasLadoALado.prototype.proxima = function () {
+  if (!this.trabalhando && this.fila.length && this.fila[0].numero <= this.concluidas()) {
     this.trabalha();
   }
 };
@@ -138,9 +161,7 @@ CorridasLadoALado.prototype.trabalha = function () {
     console.error(erro);
   }).then(function () {
     eu.trabalhando = false;
-    if (eu.fila.length) {
-      eu.trabalha();
-    }
+    eu.proxima();
   });
 };
 
@@ -295,9 +316,11 @@ CorridasLadoALado.prototype.item = function (g) {
   return item;
 };
 
-// A run's column still to come.
+// A column still to come: a look at the finished runs scheduled, or a
+// finished run's column on its way (not a run whose results the program
+// has yet to print).
 CorridasLadoALado.prototype.pendente = function () {
-  return this.fila.length > 0 || this.trabalhando;
+  return this.agendado || this.trabalhando || (this.fila.length > 0 && this.fila[0].numero <= this.concluidas());
 };
 
 CorridasLadoALado.prototype.estado = function () {

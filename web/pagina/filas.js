@@ -163,6 +163,17 @@ function inicia(opcoes) {
     guardadas: new TabelasGuardadas({ programa: opcoes.programa, armazem: new BancoDeRelatorios() }),
     lista: document.getElementById('tabelas'),
     vazia: document.getElementById('tabelas-vazia'),
+    // The runs whose results the current start's report holds, as its
+    // item counts them, read once the wait's screen is drawn, after the
+    // report itself is read again then.
+    concluidas: function () {
+      return atual && atual.relatorio ? atual.relatorio.execucoes : 0;
+    },
+    depois: function (faz) {
+      requestAnimationFrame(function () {
+        setTimeout(faz, 0);
+      });
+    },
   });
   seguidores.push(function (novo) {
     lado.espera(novo);
