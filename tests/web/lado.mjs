@@ -273,8 +273,13 @@ try {
     await espera(pagina, 'linha');
     const novo = await estadoDoLado(pagina);
     assert.equal(novo.corridas, 0, `${programa}: a new start, a new table`);
-    assert.match(await pagina.evaluate(() => document.querySelector('#lado .lado-aviso').textContent),
-      /tabelas guardadas/, `${programa}: the section says where the old table is`);
+    // In the section, not in its live region, which a screen reader would
+    // hear over the new start's screen.
+    assert.deepEqual(await pagina.evaluate(() => [document.querySelector('#lado .lado-estado').textContent,
+      document.querySelector('#lado .lado-aviso').textContent]),
+    [`Ao fim de cada corrida deste início, as entradas e os resultados dela, como o programa os gravou no ` +
+      `relatório, entram aqui numa coluna. A tabela do início anterior (${sessao.corridas.length} corridas) está ` +
+      'nas tabelas guardadas, depois dos relatórios.', ''], `${programa}: the section says where the old table is`);
 
     // After a reload: the kept table, opened and downloaded, is the same.
     await pagina.waitForFunction(() => window.filas.relatoriosAssentados());

@@ -56,7 +56,7 @@ function CorridasLadoALado(elemento_, opcoes) {
   this.nome = this.programa + '-corridas.csv';
   this.concluidas = opcoes.concluidas;
   this.depois = opcoes.depois;
-  this.agendado = false;
+  this.agendados = 0; // looks at the finished runs to come
   this.atual = null;
   this.fila = [];
   this.trabalhando = false;
@@ -93,17 +93,16 @@ CorridasLadoALado.prototype.comeca = function () {
   this.fila = [];
   this.lugar.textContent = '';
   this.botoes.hidden = true;
-  this.situacao.textContent = 'Ao fim de cada corrida deste início, as entradas e os resultados dela, ' +
-    'como o programa os gravou no relatório, entram aqui numa coluna.';
+  // Said in the section, not in its live region: a new start's screen is
+  // what a screen reader hears then.
   var n = antes ? antes.tabela.corridas.length : 0;
-  if (n) {
-    this.aviso.textContent = antes.guardada
-      ? 'A tabela do início anterior (' + corridas(n) + ') está nas tabelas guardadas, depois dos relatórios.'
-      : 'A tabela do início anterior (' + corridas(n) + ') não foi guardada; as corridas dela estão no ' +
-        'relatório daquele início, na lista de relatórios.';
-  } else {
-    this.aviso.textContent = '';
-  }
+  var anterior = !n ? '' : antes.guardada
+    ? ' A tabela do início anterior (' + corridas(n) + ') está nas tabelas guardadas, depois dos relatórios.'
+    : ' A tabela do início anterior (' + corridas(n) + ') não foi guardada; as corridas dela estão no ' +
+      'relatório daquele início, na lista de relatórios.';
+  this.situacao.textContent = 'Ao fim de cada corrida deste início, as entradas e os resultados dela, ' +
+    'como o programa os gravou no relatório, entram aqui numa coluna.' + anterior;
+  this.aviso.textContent = '';
 };
 
 CorridasLadoALado.prototype.corrida = function (entradas) {
@@ -123,10 +122,12 @@ CorridasLadoALado.prototype.espera = function (estado) {
     this.comeca();
     return;
   }
-  if ((estado === 'linha' || estado === 'tecla' || estado === 'fim') && this.fila.length && !this.agendado) {
-    this.agendado = true;
+  // A look at every wait, after the report's own read of that wait (a look
+  // of an earlier wait may have come before the results).
+  if ((estado === 'linha' || estado === 'tecla' || estado === 'fim') && this.fila.length) {
+    this.agendados++;
     this.depois(function () {
-      eu.agendado = false;
+      eu.agendados--;
       eu.proxima();
     });
   }
@@ -320,7 +321,7 @@ CorridasLadoALado.prototype.item = function (g) {
 // finished run's column on its way (not a run whose results the program
 // has yet to print).
 CorridasLadoALado.prototype.pendente = function () {
-  return this.agendado || this.trabalhando || (this.fila.length > 0 && this.fila[0].numero <= this.concluidas());
+  return this.agendados > 0 || this.trabalhando || (this.fila.length > 0 && this.fila[0].numero <= this.concluidas());
 };
 
 CorridasLadoALado.prototype.estado = function () {
