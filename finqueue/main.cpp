@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/painel.h"
+#include "finqueue/linhas.h"
 #include "finqueue/medidas.h"
 
 namespace {
@@ -16,17 +17,10 @@ void resultado(float u, float p0, float rho, float lambda_a, float l, float lq, 
     std::printf("\n\n\tResultados da Simulacao %lld", simul);
     std::fprintf(fptr, "\n\n\n\tResultados da Simulacao %lld", simul);
     // Each result line goes first to the screen, then to the report.
-    console::tela_e_relatorio("\n\nTaxa de Chegada de Clientes dentro do Sistema: %f",
-                              static_cast<double>(lambda_a));
-    console::tela_e_relatorio("\nIntensidade do Trafico: %f", static_cast<double>(u));
-    console::tela_e_relatorio("\nUtilizacao do Servidor: %f", static_cast<double>(rho));
-    console::tela_e_relatorio("\nProbabilidade do Servidor esta Ocicoso: %f",
-                              static_cast<double>(p0));
-    console::tela_e_relatorio("\nNumero Esperado de Clientes no Sistema: %f",
-                              static_cast<double>(l));
-    console::tela_e_relatorio("\nNumero Esperado de Clientes na Fila: %f", static_cast<double>(lq));
-    console::tela_e_relatorio("\nTempo Medio que o Cliente Espera no Sistema: %f", w);
-    console::tela_e_relatorio("\nTempo Medio que o Cliente Espera na Fila: %f", wq);
+    for (const impresso::Linha& linha :
+         finqueue::linhas_do_resultado(u, p0, rho, lambda_a, l, lq, w, wq)) {
+        console::tela_e_relatorio(linha.texto());
+    }
 }
 
 } // namespace
@@ -58,17 +52,16 @@ int main(int argc, char** argv) {
 
         console::pede_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda,
                              console::positivo);
-        std::fprintf(fptr, "\n\nTaxa de Chegada Media no Sistema de Fila: %f",
-                     static_cast<double>(lambda));
+        std::fputs(finqueue::eco_lambda(lambda).texto().c_str(), fptr);
 
         // A service rate that makes lambda / mi overflow is asked again too.
         console::pede_numero("\nTaxa Media de Servico por Servidor: ", mi, [&](float valor) {
             return valor > 0 && finqueue::razao_finita(lambda, valor);
         });
-        std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %f", static_cast<double>(mi));
+        std::fputs(finqueue::eco_mi(mi).texto().c_str(), fptr);
 
         console::pede_numero("\nCapacidade Maxima do Sistema: ", k, console::positivo);
-        std::fprintf(fptr, "\nCapacidade Maxima do Sistema: %d", k);
+        std::fputs(finqueue::eco_k(k).texto().c_str(), fptr);
         const double entradas[] = {lambda, mi, static_cast<double>(k)};
         console::entradas_da_corrida(entradas, 3);
 

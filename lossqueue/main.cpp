@@ -5,29 +5,22 @@
 
 #include "console/console.h"
 #include "console/painel.h"
+#include "lossqueue/linhas.h"
 #include "lossqueue/medidas.h"
-#include "lossqueue/resultado.h"
 
 namespace {
 
 std::FILE* fptr = nullptr;
 
-// u and w are held wider than a double: the traffic of two double rates and
-// the mean time 1 / mi can pass the double range.
+// u and w are held wider than a double (lossqueue/linhas.h).
 void resultado(long double u, double p0, double bigb, double lambda_a, double l, long double w,
                double rho, long long simul) {
     console::clrscr();
     console::tela_e_relatorio("\n\n\t\tResultado da Simulacao #%lld", simul);
-    // Every digit of the value held, as "%Lf" writes it, on every platform.
-    console::tela_e_relatorio("\n\nIntensidade do Trafico: %s",
-                              lossqueue::seis_decimais(u).c_str());
-    console::tela_e_relatorio("\nUtizacao do Servidor: %lf", rho);
-    console::tela_e_relatorio("\nProbabilidade dos Servidores estarem Ociosos: %lf", p0);
-    console::tela_e_relatorio("\nProbabilidade de Todos os Servidores estarem Ocupados: %lf", bigb);
-    console::tela_e_relatorio("\nTaxa de Chegada dentro do Sistema: %lf", lambda_a);
-    console::tela_e_relatorio("\nNumero Medio de Clientes no Sistema: %lf", l);
-    console::tela_e_relatorio("\nTempo Medio que o Cliente Espera no Sistema: %s",
-                              lossqueue::seis_decimais(w).c_str());
+    for (const impresso::Linha& linha :
+         lossqueue::linhas_do_resultado(u, p0, bigb, lambda_a, l, w, rho)) {
+        console::tela_e_relatorio(linha.texto());
+    }
 }
 
 } // namespace
@@ -59,12 +52,12 @@ int main(int argc, char** argv) {
 
         console::pede_numero("\n\nTaxa de Chegada Media no Sistema de Fila: ", lambda,
                              console::positivo);
-        std::fprintf(fptr, "\n\nTaxa de Chegada Media no Sistema de Fila: %lf", lambda);
+        std::fputs(lossqueue::eco_lambda(lambda).texto().c_str(), fptr);
         console::pede_numero("\nTaxa Media de Servico por Servidor: ", mi, console::positivo);
-        std::fprintf(fptr, "\nTaxa Media de Servico por Servidor: %lf", mi);
+        std::fputs(lossqueue::eco_mi(mi).texto().c_str(), fptr);
         console::pede_numero("\nNumero de Servidores e Capacidade do Sistema: ", c,
                              console::positivo);
-        std::fprintf(fptr, "\nNumero de Servidores e Capacidade do Sistema: %d", c);
+        std::fputs(lossqueue::eco_c(c).texto().c_str(), fptr);
         const double entradas[] = {lambda, mi, static_cast<double>(c)};
         console::entradas_da_corrida(entradas, 3);
 

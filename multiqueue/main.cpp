@@ -5,19 +5,8 @@
 
 #include "console/console.h"
 #include "console/painel.h"
+#include "multiqueue/linhas.h"
 #include "multiqueue/medidas.h"
-#include "multiqueue/resultado.h"
-
-namespace {
-
-// One result line on the screen and in the report; a value without a finite
-// number shows the word "infinito".
-void linha(const char* rotulo, double valor, bool finito) {
-    console::tela_e_relatorio("%s%s", rotulo,
-                              multiqueue::texto_do_resultado(valor, finito).c_str());
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     console::argumentos(
@@ -46,11 +35,11 @@ int main(int argc, char** argv) {
         std::fprintf(fptr, "\n\n\nSimulacao %lld", total);
 
         console::pede_numero("\n\n\tTaxa de Chegada Media:  ", lambda, console::positivo);
-        std::fprintf(fptr, "\n\n\tTaxa de Chegada Media: %f", static_cast<double>(lambda));
+        std::fputs(multiqueue::eco_lambda(lambda).texto().c_str(), fptr);
         console::pede_numero("\n\tTaxa de Servico:  ", mi, console::positivo);
-        std::fprintf(fptr, "\n\tTaxa de Servico: %f", static_cast<double>(mi));
+        std::fputs(multiqueue::eco_mi(mi).texto().c_str(), fptr);
         console::pede_numero("\n\tNumero de Servidores:  ", c, console::positivo);
-        std::fprintf(fptr, "\n\tNumero de Servidores: %d", c);
+        std::fputs(multiqueue::eco_c(c).texto().c_str(), fptr);
         const double entradas[] = {lambda, mi, static_cast<double>(c)};
         console::entradas_da_corrida(entradas, 3);
 
@@ -64,15 +53,11 @@ int main(int argc, char** argv) {
         console::clrscr();
         std::fprintf(fptr, "\n\n");
         console::tela_e_relatorio("\n\t\t\tAnalise dos Resultados da Simulacao %lld", total);
-        linha("\n\n\t(1) Taxa de Servico: ", rho, true);
-        linha("\n\t(2) Probabilidade do Servidor Ocupado: ", po, true);
-        linha("\n\t(3) Probabilidade de Cliente Novo Esperar: ", bigc, true);
-        linha("\n\t(4) Numero Esperado de Clientes na Fila: ", lq, estavel);
-        linha("\n\t(5) Tempo Estimado de Espera para Cliente na Fila: ", wq, estavel);
-        linha("\n\t(6) Tempo dos 10% Superiores: ", piq, estavel);
-        if (!estavel) {
-            console::tela_e_relatorio(
-                "\n\n\tSistema instavel (rho >= 1): a fila cresce sem limite");
+        // Each line first on the screen, then in the report; a value without a
+        // finite number shows the word "infinito".
+        for (const impresso::Linha& linha :
+             multiqueue::linhas_do_resultado(rho, po, bigc, lq, wq, piq, estavel)) {
+            console::tela_e_relatorio(linha.texto());
         }
         ++total;
 

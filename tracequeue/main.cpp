@@ -10,7 +10,7 @@
 #include "console/painel.h"
 #include "tracequeue/corrida.h"
 #include "tracequeue/gerador.h"
-#include "tracequeue/resultado.h"
+#include "tracequeue/linhas.h"
 
 namespace {
 
@@ -18,16 +18,15 @@ std::FILE* out = nullptr;
 
 void resultado(short numero_clientes, double twt, double tidt, short tamanho,
                float tempo_atendimento, float tempo_resposta, const Somas& somas) {
-    const std::array<Media, 5> linhas =
-        medias(numero_clientes, twt, tidt, tamanho, tempo_atendimento, tempo_resposta, somas);
     console::textbackground(1);
     console::textcolor(15);
     console::clrscr();
     console::_setcursortype(0);
     std::printf("Resultado da Simulacao da Fila M/M/1\n\n");
     std::fprintf(out, "\nResultado da Simulacao da Fila M/M/1\n\n");
-    for (const Media& m : linhas) {
-        console::tela_e_relatorio(m.linha);
+    for (const impresso::Linha& linha : tracequeue::linhas_do_resultado(
+             numero_clientes, twt, tidt, tamanho, tempo_atendimento, tempo_resposta, somas)) {
+        console::tela_e_relatorio(linha.texto());
     }
 }
 
@@ -69,21 +68,15 @@ int main(int argc, char** argv) {
 
         console::pede_numero("\nNumero Total de Chegadas para a Simulacao: ", numero_clientes,
                              console::positivo);
-        std::fprintf(out, "Numero Total de Chegadas para a Simulacao: %d\n", numero_clientes);
+        std::fputs(tracequeue::eco_chegadas(numero_clientes).texto().c_str(), out);
         console::pede_numero("\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre "
                              "Chegadas: ",
                              parametro_exp_chegada, console::positivo);
-        std::fprintf(out,
-                     "\nParametro da Distribuicao Exponencial\nRelativa ao Tempo entre Chegadas: "
-                     "%lf\n",
-                     parametro_exp_chegada);
+        std::fputs(tracequeue::eco_chegada(parametro_exp_chegada).texto().c_str(), out);
         console::pede_numero("\nParametro da Distribuicao Exponencial\nRelativa a Duracao do "
                              "Servico: ",
                              parametro_exp_duracao, console::positivo);
-        std::fprintf(out,
-                     "\nParametro da Distribuicao Exponencial\nRelativa a Duracao do Servico: "
-                     "%lf\n\n\n",
-                     parametro_exp_duracao);
+        std::fputs(tracequeue::eco_duracao(parametro_exp_duracao).texto().c_str(), out);
 
         // The run is named by its entries and the generator's state at its
         // start.

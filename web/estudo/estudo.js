@@ -556,4 +556,27 @@ EstudoDoPrograma.prototype.textosDaTabela = function (figura, maximo) {
   });
 };
 
+// A run's lines as its program printed them into its report, for the table
+// of runs (web/lado): {entradas: [{rotulo, valor}], resultados: [...]}, from
+// the export filas_<program>_resultados (web/lado/resultados_<program>.cpp).
+EstudoDoPrograma.prototype.resultados = function (entradas) {
+  var exporta = '_filas_' + this.programa + '_resultados';
+  return this.modelo().then(function (m) {
+    return comMemoria(m, function (mem) {
+      var p = mem.duplos(entradas.length, entradas);
+      var capacidade = 4096;
+      var saida = mem.bytes(capacidade);
+      var tamanho = m[exporta](p, entradas.length, saida, capacidade);
+      if (tamanho > capacidade) {
+        saida = mem.bytes(tamanho);
+        m[exporta](p, entradas.length, saida, tamanho);
+      }
+      if (!tamanho) {
+        throw new Error('entradas de outra contagem: ' + entradas.length);
+      }
+      return JSON.parse(new TextDecoder().decode(new Uint8Array(m.HEAPU8.buffer, saida, tamanho)));
+    });
+  });
+};
+
 export { EstudoDoPrograma };

@@ -100,4 +100,9 @@ EstudoForaDaPagina.prototype.chama = function (metodo, argumentos) {
   };
 });
 
+// The table of runs' lines (web/lado), off the page's thread too.
+EstudoForaDaPagina.prototype.resultados = function (entradas) {
+  return this.chama('resultados', [entradas]);
+};
+
 export { EstudoForaDaPagina };

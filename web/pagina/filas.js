@@ -28,6 +28,9 @@
 //   web/contas/       the run's steps under the panel (contas.js): the
 //                     formulas as MathML (mathml.js), each program's
 //                     (formulas_<program>.js, formulas.js), laid out (monta.js)
+//   web/lado/         the runs of a start side by side (lado.js): the table
+//                     and its CSV (tabela.js), drawn (vista.js), the tables
+//                     kept in the reports' storage (guardadas.js)
 //   web/pagina/       this page, a download (baixa.js), and the page's
 //                     script (programa.js), which starts it
 //   web/programa/     what emcc links into each program: the device's
@@ -54,6 +57,8 @@
 import { Terminal } from '@xterm/xterm';
 
 import { EstudoForaDaPagina } from '../estudo/remoto.js';
+import { CorridasLadoALado } from '../lado/lado.js';
+import { TabelasGuardadas } from '../lado/guardadas.js';
 import { LigacaoDoProfessor } from '../estudo/ligacao.js';
 import { PainelDeEstudo } from '../estudo/painel.js';
 import { SecaoDeContas } from '../contas/contas.js';
@@ -162,6 +167,29 @@ function inicia(opcoes) {
     painel.espera(novo);
     ligacao.espera(novo);
     contas.espera(novo);
+  });
+  // The start's runs side by side, under the panel, and the kept tables
+  // after the reports (web/lado/lado.js).
+  var lado = new CorridasLadoALado(document.getElementById('lado'), {
+    programa: opcoes.programa,
+    estudo: estudo,
+    guardadas: new TabelasGuardadas({ programa: opcoes.programa, armazem: new BancoDeRelatorios() }),
+    lista: document.getElementById('tabelas'),
+    vazia: document.getElementById('tabelas-vazia'),
+    // The runs whose results the current start's report holds, as its
+    // item counts them, read once the wait's screen is drawn, after the
+    // report itself is read again then.
+    concluidas: function () {
+      return atual && atual.relatorio ? atual.relatorio.execucoes : 0;
+    },
+    depois: function (faz) {
+      requestAnimationFrame(function () {
+        setTimeout(faz, 0);
+      });
+    },
+  });
+  seguidores.push(function (novo) {
+    lado.espera(novo);
   });
   terminal.focus();
 
@@ -301,6 +329,7 @@ function inicia(opcoes) {
           painel.corrida(entradas);
           ligacao.corrida(entradas);
           contas.corrida(entradas);
+          lado.corrida(entradas);
         }
       },
       falhou: function (erro) {
@@ -467,7 +496,11 @@ function inicia(opcoes) {
   // The study panel's state: {corridas, desenhadas, numero, entradas,
   // tempos: {valores, desenho, total}, erro, desenhando}; and the link's.
   estado.painel = function () {
-    return painel.estado();
+    var feito = painel.estado();
+    // The steps and the table of runs under it move the page below as the
+    // panel does (web/contas, web/lado): the panel is drawn once all are.
+    feito.desenhando = feito.desenhando || contas.estado().desenhando || lado.pendente();
+    return feito;
   };
   // Where the panel's values were computed: 'trabalhador' (its worker) or
   // 'pagina' (the page's own instance).
@@ -481,6 +514,10 @@ function inicia(opcoes) {
   };
   estado.ligacao = function () {
     return ligacao.estado();
+  };
+  // The table of runs: {corridas, pendente, guardada, tabela, csv, guardadas, erro}.
+  estado.lado = function () {
+    return lado.estado();
   };
   // The program's screen output of this start, when it is kept.
   estado.saidaDoPrograma = function () {
