@@ -120,7 +120,21 @@ function restoDaJanela(fs_, ultimo) {
   }
   assert.ok(nota.includes(`os demais valores (${resto.join(' e ')}) somam`), nota);
 }
+// A long series is drawn from the points that the picture's pixels show,
+// and its picture says so; its table keeps its 1000 rows.
+function pontosDesenhados(fs_, id, todos) {
+  const f = figura(fs_, id);
+  const nota = f.notas.find((n) => n.startsWith('A imagem desenha '));
+  assert.ok(nota, `${id}: the note of the points drawn (${f.notas.join(' | ')})`);
+  const [, desenhados, serie] = nota.match(/^A imagem desenha (\d+) dos (\d+) pontos da série/).map(Number);
+  assert.ok(serie === todos && desenhados > 0 && desenhados < todos, nota);
+  assert.equal(f.linhas, 1000, `${id}: the table's rows`);
+}
 const confere = {
+  'chegadas=32767&lambda=0.5&mi=1': (fs_) => {
+    pontosDesenhados(fs_, 'sistema', 65534);
+    pontosDesenhados(fs_, 'espera', 32767);
+  },
   'lambda=2&mi=1&k=32767': (fs_) => restoDaJanela(fs_, 32767),
   'lambda=0.5&mi=1&k=32767': (fs_) => restoDaJanela(fs_, 32767),
   // B for 1 to 32767 servers, the most the program takes, not to 2c.

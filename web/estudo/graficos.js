@@ -114,8 +114,9 @@ GraficoDeEstudo.prototype.anota = function (desenhados) {
     this.elemento.setAttribute('aria-describedby', this.nota.id);
   }
   escreve(this.nota, 'A imagem desenha ' + pontos + ' dos ' + todos + ' pontos da série: os que a ' +
-    'largura da imagem mostra, com o primeiro, o último, o menor e o maior de cada coluna da tela; ' +
-    'a tabela e os dados (CSV) têm todos.');
+    'largura da imagem mostra, ' + (this.figura.tipo === 'pontos' ? 'um de cada valor' :
+    'com o primeiro, o último, o menor e o maior') + ' em cada coluna da tela; a tabela e os dados ' +
+    '(CSV) têm todos.');
 };
 
 // A series with more points than the picture's pixels can show is drawn
