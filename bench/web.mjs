@@ -21,8 +21,9 @@
 //   fewer runs, and the longest tasks of the page's thread (Chromium's
 //   'longtask' entries) from that Enter to the study panel drawn, apart
 //   from the program's own run;
-// - the study panel's drawing for tracequeue's longest run and for finqueue
-//   with K = 32767, beside the program's own part of the run.
+// - the study panel's drawing for tracequeue's longest run, for finqueue
+//   with K = 32767 and multiqueue and lossqueue with c = 32767, beside the program's own part of the run, and the
+//   longest tasks of the page's thread while it draws (at full speed).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -258,6 +259,7 @@ try {
     const desenho = [];
     const total = [];
     const doPrograma = [];
+    let maior = 0;
     for (let i = 0; i < vezes; i++) {
       const p = await pagina(programa, 1);
       for (const valor of entradas) {
@@ -267,25 +269,40 @@ try {
       }
       await espera(p, 'tecla', '', 300000);
       await p.waitForFunction(() => window.filas.painel().desenhadas === 1, null, { timeout: 300000 });
-      const { tempos, marcas } = await p.evaluate(() => ({ tempos: window.filas.painel().tempos, marcas: window.filas.marcas }));
+      // The long tasks' entries come a little after their tasks.
+      await p.evaluate(() => new Promise((pronto) => setTimeout(pronto, 500)));
+      const { tempos, marcas, inicio, longas } = await p.evaluate(() => ({
+        tempos: window.filas.painel().tempos, marcas: window.filas.marcas,
+        inicio: window.filas.painel().inicio, longas: window.tarefasLongas,
+      }));
+      // From the panel's start on, after the program's run.
+      for (const t of longas) {
+        if (t.inicio + t.duracao > inicio) {
+          maior = Math.max(maior, t.duracao);
+        }
+      }
       valores.push(tempos.valores);
       desenho.push(tempos.desenho);
       total.push(tempos.total);
       doPrograma.push(marcas.espera - marcas.retomada);
       await p.close();
     }
-    return { valores: mediana(valores), desenho: mediana(desenho), total: mediana(total), programa: mediana(doPrograma) };
+    return { valores: mediana(valores), desenho: mediana(desenho), total: mediana(total), programa: mediana(doPrograma),
+      maior };
   }
   console.log(`the study panel (median of ${vezes}):`);
   for (const [nome, programa, entradas] of [
     ['tracequeue, 32767 arrivals at 0.9 and 1 (65534 events)', 'tracequeue', ['32767', '0.9', '1']],
     ['finqueue, K = 32767 at 7 and 1', 'finqueue', ['7', '1', '32767']],
     ['finqueue, K = 32767 at 1 and 1 (every p_n drawn)', 'finqueue', ['1', '1', '32767']],
+    ['multiqueue, c = 32767 at 1 and 1', 'multiqueue', ['1', '1', '32767']],
+    ['lossqueue, c = 32767 at 1 and 1', 'lossqueue', ['1', '1', '32767']],
   ]) {
     const t = await painel(programa, entradas);
     console.log(`  ${nome}:`);
     console.log(`    the values ${t.valores.toFixed(0)} ms, the figures drawn ${t.desenho.toFixed(0)} ms, ` +
-      `in all ${t.total.toFixed(0)} ms (the program's own part: ${t.programa.toFixed(0)} ms)`);
+      `in all ${t.total.toFixed(0)} ms (the program's own part: ${t.programa.toFixed(0)} ms); ` +
+      `the longest task of the page's thread meanwhile, in all runs: ${t.maior ? `${t.maior.toFixed(0)} ms` : 'none over 50 ms'}`);
   }
 } finally {
   await browser.close();

@@ -31,42 +31,50 @@ function linhas(de, ate) {
   return texto;
 }
 
+// A burst longer than the tail is given as one synchronized update of the
+// terminal (drawn once it is all parsed), whether it is cut or not.
+const sincronizada = (texto) => `\x1b[?2026h${texto}\x1b[?2026l`;
+
 test('what the terminal is given of a burst', () => {
   const casos = [
     { nome: 'a short burst, whole', partes: ['Taxa: ', '3\n'], escrito: 'Taxa: 3\n' },
     { nome: 'as many line feeds as the tail has, whole', partes: [linhas(1, 10)], escrito: linhas(1, 10) },
-    { nome: 'one more: the tail', partes: [linhas(1, 11)], escrito: linhas(2, 11) },
-    { nome: 'the tail across parts', partes: [linhas(1, 10), linhas(11, 20)], escrito: linhas(11, 20) },
+    { nome: 'one more: the tail', partes: [linhas(1, 11)], escrito: sincronizada(linhas(2, 11)) },
+    { nome: 'the tail across parts', partes: [linhas(1, 10), linhas(11, 20)], escrito: sincronizada(linhas(11, 20)) },
     {
       nome: 'the colours in force at the cut first; a reset drops those before it',
       partes: ['\x1b[1m\x1b[0m\x1b[36m\x1b[?25l', linhas(1, 20)],
-      escrito: '\x1b[0m\x1b[36m\x1b[?25l' + linhas(11, 20),
+      escrito: sincronizada('\x1b[0m\x1b[36m\x1b[?25l' + linhas(11, 20)),
     },
     {
       nome: 'a clear and home in the part cut away',
       partes: ['\x1b[2J\x1b[H' + linhas(1, 20)],
-      escrito: linhas(11, 20),
+      escrito: sincronizada(linhas(11, 20)),
     },
     {
       nome: 'a cursor move in the part cut away: nothing cut',
       partes: ['\x1b[5A' + linhas(1, 20)],
-      escrito: '\x1b[5A' + linhas(1, 20),
+      escrito: sincronizada('\x1b[5A' + linhas(1, 20)),
     },
     {
       nome: 'a cursor move in the tail: nothing cut',
       partes: [linhas(1, 20) + '\x1b[2J\x1b[H'],
-      escrito: linhas(1, 20) + '\x1b[2J\x1b[H',
+      escrito: sincronizada(linhas(1, 20) + '\x1b[2J\x1b[H'),
     },
     {
       nome: 'colours in the tail: cut',
       partes: [linhas(1, 20) + '\x1b[31mfim\x1b[0m'],
-      escrito: linhas(11, 20) + '\x1b[31mfim\x1b[0m',
+      escrito: sincronizada(linhas(11, 20) + '\x1b[31mfim\x1b[0m'),
     },
   ];
-  for (const caso of casos) {
+  // Each part's first ESC found by the burst, or given by the device.
+  for (const caso of casos.flatMap((c) => [c, { ...c, nome: `${c.nome} (ESC given)`, dado: true }])) {
     const t = terminal();
     const rajada = new Rajada(t);
-    caso.partes.forEach((parte) => rajada.junta(codifica(parte)));
+    caso.partes.forEach((parte) => {
+      const bytes = codifica(parte);
+      rajada.junta(bytes, caso.dado ? bytes.indexOf(0x1b) : undefined);
+    });
     assert.equal(rajada.vazia(), false, caso.nome);
     rajada.descarrega();
     assert.equal(t.escrito.join(''), caso.escrito, caso.nome);

@@ -14,7 +14,11 @@
 // page's own that measures how late it fires, and Chromium's long tasks
 // too), timed from when the panel starts, after the program's run: printed
 // beside the goal of 200 ms, and failing the case where the page freezes.
-// The first case once more with the chart library's script late.
+// In Chromium each task of the main thread from then on is also timed by
+// the thread's own clock (its CPU time, from the browser's trace), which a
+// busy machine does not stretch: no task may take over 100 ms of it, so
+// that the goal of 200 ms at full speed holds on a busy machine too. The first case once more with the chart library's
+// script late.
 import assert from 'node:assert/strict';
 import { parseArgs } from 'node:util';
 
@@ -30,9 +34,14 @@ const { values: opcoes } = parseArgs({
 
 // The longest stretch of the panel's work is measured and printed against
 // the goal of 200 ms at full speed, which a busy machine (the tests run in
-// parallel) cannot keep: speed is the benchmark's to judge. What fails here
-// is a page that freezes, the main thread held for seconds.
+// parallel) cannot keep by the wall's clock: there what fails is a page that
+// freezes, the main thread held for seconds. The goal itself is checked on
+// the thread's own clock, in Chromium, at half of it: a task of the panel
+// keeps 200 ms by the wall's clock where the machine is busy enough to give
+// the page's thread half of its time (which the suite's own parallel runs
+// do), as the issue's slow machine.
 const OBJETIVO = 200;
+const TAREFA = OBJETIVO / 2;
 const CONGELA = 2000;
 // How long a case may take to draw, in ms: a page that hangs fails here.
 const LIMITE = 45000;
@@ -111,7 +120,21 @@ function restoDaJanela(fs_, ultimo) {
   }
   assert.ok(nota.includes(`os demais valores (${resto.join(' e ')}) somam`), nota);
 }
+// A long series is drawn from the points that the picture's pixels show,
+// and its picture says so; its table keeps its 1000 rows.
+function pontosDesenhados(fs_, id, todos) {
+  const f = figura(fs_, id);
+  const nota = f.notas.find((n) => n.startsWith('A imagem desenha '));
+  assert.ok(nota, `${id}: the note of the points drawn (${f.notas.join(' | ')})`);
+  const [, desenhados, serie] = nota.match(/^A imagem desenha (\d+) dos (\d+) pontos da série/).map(Number);
+  assert.ok(serie === todos && desenhados > 0 && desenhados < todos, nota);
+  assert.equal(f.linhas, 1000, `${id}: the table's rows`);
+}
 const confere = {
+  'chegadas=32767&lambda=0.5&mi=1': (fs_) => {
+    pontosDesenhados(fs_, 'sistema', 65534);
+    pontosDesenhados(fs_, 'espera', 32767);
+  },
   'lambda=2&mi=1&k=32767': (fs_) => restoDaJanela(fs_, 32767),
   'lambda=0.5&mi=1&k=32767': (fs_) => restoDaJanela(fs_, 32767),
   // B for 1 to 32767 servers, the most the program takes, not to 2c.
@@ -146,6 +169,42 @@ function vigia() {
   } catch {
     // An engine without long tasks has the timer alone.
   }
+}
+
+// Chromium's trace of the page from now on: {maior(inicio)}, a promise of
+// the longest task of the page's main thread that ends after inicio (the
+// page's performance.now()): {cpu, parede} in ms, by the thread's clock and
+// by the wall's. The page's main thread and its clock's origin are those of
+// a mark that the page sets at the end.
+async function rastreia(contexto, pagina) {
+  const cdp = await contexto.newCDPSession(pagina);
+  const eventos = [];
+  cdp.on('Tracing.dataCollected', (d) => eventos.push(...d.value));
+  await cdp.send('Tracing.start', {
+    categories: 'disabled-by-default-devtools.timeline,blink.user_timing',
+    transferMode: 'ReportEvents',
+  });
+  return {
+    maior: async (inicio) => {
+      const marca = await pagina.evaluate(() => performance.mark('bordas-fim').startTime);
+      const fim = new Promise((pronto) => cdp.once('Tracing.tracingComplete', pronto));
+      await cdp.send('Tracing.end');
+      await fim;
+      await cdp.detach().catch(() => {});
+      const e = eventos.find((x) => x.name === 'bordas-fim');
+      assert.ok(e, 'the page\'s mark in the trace');
+      const origem = e.ts - marca * 1000;
+      let cpu = 0;
+      let parede = 0;
+      for (const t of eventos) {
+        if (t.name === 'RunTask' && t.ph === 'X' && t.tid === e.tid && (t.ts + t.dur - origem) / 1000 > inicio) {
+          cpu = Math.max(cpu, (t.tdur || 0) / 1000);
+          parede = Math.max(parede, t.dur / 1000);
+        }
+      }
+      return { cpu, parede };
+    },
+  };
 }
 
 // The first case again, the chart library's script held by the server
@@ -211,6 +270,7 @@ try {
     pagina.on('pageerror', (erro) => soErros.push(String(erro)));
     try {
       await pagina.addInitScript(vigia);
+      const rastro = browser.motor === 'chromium' ? await rastreia(contexto, pagina) : null;
       await pagina.goto(serv.base + `${opcoes.programa}.html?${caso}`);
       await espera(pagina, ['tecla', 'fim'], '', LIMITE);
       await pagina.waitForFunction(
@@ -230,6 +290,7 @@ try {
         }
         return {
           erro: estado.erro,
+          inicio,
           maior,
           figuras: Array.from(document.querySelectorAll('#painel .figura')).map((f) => ({
             id: f.id,
@@ -244,7 +305,9 @@ try {
           })),
         };
       });
-      medidas.push(`${caso}: ${visto.maior.toFixed(0)} ms${visto.maior > OBJETIVO ? ` (over ${OBJETIVO} ms)` : ''}`);
+      const tarefa = rastro ? await rastro.maior(visto.inicio) : null;
+      medidas.push(`${caso}: ${visto.maior.toFixed(0)} ms${visto.maior > OBJETIVO ? ` (over ${OBJETIVO} ms)` : ''}` +
+        (tarefa ? `; its longest task ${tarefa.cpu.toFixed(0)} ms of the thread's time (${tarefa.parede.toFixed(0)} ms by the wall)` : ''));
       assert.ok(visto.figuras.length >= 1, `${caso}: its figures`);
       for (const f of visto.figuras) {
         assert.ok(f.linhas > 0 && f.csv, `${caso}: ${f.id} keeps its table and its data`);
@@ -259,6 +322,10 @@ try {
         confere[caso](visto.figuras);
       }
       assert.ok(visto.maior <= CONGELA, `${caso}: the panel held the main thread ${visto.maior.toFixed(0)} ms`);
+      if (tarefa) {
+        assert.ok(tarefa.cpu <= TAREFA, `${caso}: a task of the panel took ${tarefa.cpu.toFixed(0)} ms of the ` +
+          `main thread's time (at most ${TAREFA} ms, for ${OBJETIVO} ms by the wall on a busy machine)`);
+      }
     } catch (erro) {
       falhas.push(erro.message.split('\n')[0]);
     } finally {

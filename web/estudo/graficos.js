@@ -49,10 +49,16 @@ function GraficoDeEstudo(elemento, figura, falha) {
   elemento.appendChild(lugar);
   this.lugar = lugar;
   this.legenda(figura);
+  this.todos = this.dados(figura);
+  var largura = this.largura();
+  this.colunas = colunasDe(largura);
+  var desenhados = reduz(figura, this.todos, this.colunas);
+  this.nota = null;
+  this.anota(desenhados);
   // Drawn at once, inside this call (uPlot's batch), not in the library's
   // deferred commit: a failure of the library throws here, where the
   // panel catches it.
-  this.plot = new window.uPlot(this.opcoes(figura, this.largura()), this.dados(figura), function (u, inicia) {
+  this.plot = new window.uPlot(this.opcoes(figura, largura), desenhados, function (u, inicia) {
     lugar.appendChild(u.root);
     u.batch(inicia);
   });
@@ -65,6 +71,14 @@ function GraficoDeEstudo(elemento, figura, falha) {
       }
       try {
         este.plot.batch(function (u) {
+          // A wider picture has more columns to show: its points again.
+          var colunas = colunasDe(largura);
+          if (colunas > este.colunas) {
+            este.colunas = colunas;
+            var desenhados = reduz(figura, este.todos, colunas);
+            este.anota(desenhados);
+            u.setData(desenhados);
+          }
           u.setSize({ width: largura, height: ALTURA });
         });
       } catch (erro) {
@@ -81,6 +95,119 @@ function GraficoDeEstudo(elemento, figura, falha) {
 GraficoDeEstudo.prototype.largura = function () {
   return Math.max(200, Math.floor(this.elemento.clientWidth));
 };
+
+// The picture's note of the points it draws, where they are fewer than
+// the series has: under the legend, and the picture's description (a
+// screen reader reads no text inside the picture itself).
+var notas = 0;
+GraficoDeEstudo.prototype.anota = function (desenhados) {
+  var todos = this.todos[0].length;
+  var pontos = desenhados[0].length;
+  if (pontos === todos) {
+    return;
+  }
+  if (!this.nota) {
+    this.nota = document.createElement('p');
+    this.nota.className = 'nota';
+    this.nota.id = 'pontos-' + ++notas;
+    this.elemento.appendChild(this.nota);
+    this.elemento.setAttribute('aria-describedby', this.nota.id);
+  }
+  escreve(this.nota, 'A imagem desenha ' + pontos + ' dos ' + todos + ' pontos da série: os que a ' +
+    'largura da imagem mostra, ' + (this.figura.tipo === 'pontos' ? 'um de cada valor' :
+    'com o primeiro, o último, o menor e o maior') + ' em cada coluna da tela; a tabela e os dados ' +
+    '(CSV) têm todos.');
+};
+
+// A series with more points than the picture's pixels can show is drawn
+// from the points that they show: the picture is cut into COLUNAS columns
+// for each of its device pixels across, and of each column only its first
+// and last point and those of its least and greatest value are drawn (a
+// series of points: one of each value in the column), in order. Every
+// column then reaches as high and as low as with all the points, and the
+// steps and lines between columns are the same; the table and the data
+// (CSV) keep every value. Below this many points in a column, all.
+var COLUNAS = 2;
+var POR_COLUNA = 4;
+
+function colunasDe(largura) {
+  return Math.ceil(largura * COLUNAS * (window.devicePixelRatio || 1));
+}
+
+// The figure's data (dados) with only the points that the columns show, in
+// every series the same (the x values are shared).
+function reduz(figura, dados, colunas) {
+  var x = dados[0];
+  var n = x.length;
+  if (n <= POR_COLUNA * colunas || !(x[n - 1] > x[0])) {
+    return dados;
+  }
+  var series = dados.slice(1, 1 + figura.series.length);
+  var pontos = figura.tipo === 'pontos';
+  var guarda = new Uint8Array(n);
+  var escala = colunas / (x[n - 1] - x[0]);
+  series.forEach(function (y) {
+    var coluna = -1;
+    var menor = -1;
+    var maior = -1;
+    var vistos = null;
+    var fecha = function (ultimo) {
+      if (coluna >= 0) {
+        guarda[ultimo] = 1;
+        if (menor >= 0) {
+          guarda[menor] = 1;
+          guarda[maior] = 1;
+        }
+      }
+    };
+    for (var i = 0; i < n; i++) {
+      var c = Math.min(colunas - 1, Math.floor((x[i] - x[0]) * escala));
+      if (c !== coluna) {
+        fecha(i - 1);
+        coluna = c;
+        menor = -1;
+        maior = -1;
+        guarda[i] = 1;
+        vistos = pontos ? new Set() : null;
+      }
+      var v = y[i];
+      if (v === null) {
+        // A gap stays where it is.
+        guarda[i] = 1;
+      } else if (pontos) {
+        if (!vistos.has(v)) {
+          vistos.add(v);
+          guarda[i] = 1;
+        }
+      } else {
+        if (menor < 0 || v < y[menor]) {
+          menor = i;
+        }
+        if (maior < 0 || v > y[maior]) {
+          maior = i;
+        }
+      }
+    }
+    fecha(n - 1);
+  });
+  var indices = [];
+  for (var j = 0; j < n; j++) {
+    if (guarda[j]) {
+      indices.push(j);
+    }
+  }
+  return dados.map(function (valores, k) {
+    if (k > figura.series.length) {
+      // A reference line: the same value all along.
+      return valores.slice(0, indices.length);
+    }
+    var escolhidos = valores instanceof Float64Array ? new Float64Array(indices.length) : new Array(indices.length);
+    for (var i = 0; i < indices.length; i++) {
+      escolhidos[i] = valores[indices[i]];
+    }
+    return escolhidos;
+  });
+}
 
 // The series, then each reference value as a series of its own. A point
 // whose x is not a finite number is left out; a value that is not finite

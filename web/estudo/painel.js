@@ -23,6 +23,10 @@ import { escreve, falado } from './fala.js';
 import { GraficoDeEstudo, bibliotecaLida } from './graficos.js';
 
 var TABELA = 1000;
+// The rows of a table put in the page in one task: the first ones with
+// its figure, then this many at a time.
+var PRIMEIRAS = 50;
+var LINHAS = 200;
 
 function PainelDeEstudo(elemento, opcoes) {
   this.elemento = elemento;
@@ -95,9 +99,10 @@ function elementoCom(tipo, classe, texto) {
   return e;
 }
 
-// The run's values in one task, then each figure's texts and table in a
-// task of its own, and its picture in the next, so that no one task holds
-// the page long.
+// The run's values in one task, then each figure's texts and the first
+// rows of its table in a task of its own, its picture in the next, and the
+// rest of its rows LINHAS at a time in the tasks after, so that no one task
+// holds the page long.
 PainelDeEstudo.prototype.desenha = function (corrida) {
   var este = this;
   var inicio = performance.now();
@@ -120,8 +125,8 @@ PainelDeEstudo.prototype.desenha = function (corrida) {
           return este.estudo.textosDaTabela(figura, TABELA);
         }).then(function (textos) {
           return este.figura(corrida, figura, textos);
-        }).then(outraTarefa).then(function (imagem) {
-          return bibliotecaLida().then(imagem);
+        }).then(outraTarefa).then(function (feita) {
+          return bibliotecaLida().then(feita.imagem).then(feita.linhas);
         });
       });
       return cadeia;
@@ -156,8 +161,9 @@ function outraTarefa(valor) {
   });
 }
 
-// A figure's place, words and table in the page; returns the function that
-// draws its picture.
+// A figure's place, words and the first rows of its table in the page;
+// returns {imagem, linhas}: the functions that draw its picture and put the
+// rest of its rows in the page (a promise).
 PainelDeEstudo.prototype.figura = function (corrida, figura, textos) {
   var este = this;
   var id = 'figura-' + figura.id;
@@ -237,13 +243,25 @@ PainelDeEstudo.prototype.figura = function (corrida, figura, textos) {
   tabela.appendChild(cabeca);
   var corpoTabela = elementoCom('tbody');
   var linhas = textos.colunas[0].length;
-  for (var i = 0; i < linhas; i++) {
-    var tr = elementoCom('tr');
-    for (var j = 0; j < textos.colunas.length; j++) {
-      tr.appendChild(elementoCom('td', null, textos.colunas[j][i]));
+  var poeLinhas = function (de, ate) {
+    for (var i = de; i < ate; i++) {
+      var tr = elementoCom('tr');
+      for (var j = 0; j < textos.colunas.length; j++) {
+        tr.appendChild(elementoCom('td', null, textos.colunas[j][i]));
+      }
+      corpoTabela.appendChild(tr);
     }
-    corpoTabela.appendChild(tr);
-  }
+  };
+  poeLinhas(0, Math.min(linhas, PRIMEIRAS));
+  var restantes = function (de) {
+    if (de >= linhas) {
+      return Promise.resolve();
+    }
+    return outraTarefa().then(function () {
+      poeLinhas(de, Math.min(linhas, de + LINHAS));
+      return restantes(de + LINHAS);
+    });
+  };
   tabela.appendChild(corpoTabela);
   rolagem.appendChild(tabela);
   lado.appendChild(rolagem);
@@ -270,7 +288,7 @@ PainelDeEstudo.prototype.figura = function (corrida, figura, textos) {
       figura.alternativa));
     png.remove();
   };
-  return function () {
+  var desenha = function () {
     var grafico;
     try {
       grafico = new GraficoDeEstudo(imagem, figura, function (erro) {
@@ -290,6 +308,12 @@ PainelDeEstudo.prototype.figura = function (corrida, figura, textos) {
         baixa(blob, base + '.png');
       });
     });
+  };
+  return {
+    imagem: desenha,
+    linhas: function () {
+      return restantes(PRIMEIRAS);
+    },
   };
 };
 

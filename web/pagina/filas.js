@@ -269,17 +269,24 @@ function inicia(opcoes) {
         if (primeira) {
           marca('primeiraLinha');
         }
+        // The page's own parts of the wait (what a screen reader is told,
+        // the wait's state and those who follow it) after the frame that
+        // draws the screen, so that they do not hold it up.
         requestAnimationFrame(function () {
           marca('desenhado');
           if (primeira) {
             marca('primeiraLinhaDesenhada');
           }
+          setTimeout(function () {
+            if (inicio.viva && inicio.fila.esperando() === tipo) {
+              // Everything written before a wait is in the report.
+              inicio.relatorio.atualizaDepois();
+              anuncio.anuncia(inicio.falada.espera(tipo));
+              anuncio.mostra(linhasDaTela(terminal));
+              estado.estado = tipo;
+            }
+          }, 0);
         });
-        // Everything written before a wait is in the report.
-        inicio.relatorio.atualizaDepois();
-        anuncio.anuncia(inicio.falada.espera(tipo));
-        anuncio.mostra(linhasDaTela(terminal));
-        estado.estado = tipo;
       }
     });
   }
@@ -299,8 +306,10 @@ function inicia(opcoes) {
               }
             });
           }
-          inicio.rajada.junta(bytes);
-          inicio.falada.junta(bytes);
+          // Its first ESC, looked for once for both.
+          var esc = bytes.indexOf(0x1b);
+          inicio.rajada.junta(bytes, esc);
+          inicio.falada.junta(bytes, esc);
           if (inicio.gravada) {
             inicio.gravada.push(bytes);
           }

@@ -11,7 +11,8 @@
 // read, and the end of the program with the page's line.
 //
 //   var copia = new CopiaFalada({ linhas: 25, relatorio: 'fila_saida.out' });
-//   copia.junta(bytes);       // each write of the program
+//   copia.junta(bytes, esc);  // each write of the program (esc: where its
+//                             // first ESC is, -1 for none, if known)
 //   copia.espera('linha');    // at a wait ('linha' or 'tecla'): the text to say
 //   copia.fim(mensagem);      // at the end: what came since, and the page's line
 //   falada(linha);            // one line of text as it is spoken
@@ -62,9 +63,10 @@ function CopiaFalada(opcoes) {
   this.anterior = null; // the last wait: {tipo, prompt}
 }
 
-// Whether the bytes hold the clear of a new screen.
-function temLimpa(bytes) {
-  for (var i = bytes.indexOf(0x1b); i !== -1 && i + 3 < bytes.length; i = bytes.indexOf(0x1b, i + 1)) {
+// Whether the bytes hold the clear of a new screen, from their first ESC
+// (esc; -1: none).
+function temLimpa(bytes, esc) {
+  for (var i = esc; i !== -1 && i + 3 < bytes.length; i = bytes.indexOf(0x1b, i + 1)) {
     if (bytes[i + 1] === BYTES_LIMPA[1] && bytes[i + 2] === BYTES_LIMPA[2] && bytes[i + 3] === BYTES_LIMPA[3]) {
       return true;
     }
@@ -72,11 +74,11 @@ function temLimpa(bytes) {
   return false;
 }
 
-CopiaFalada.prototype.junta = function (bytes) {
+CopiaFalada.prototype.junta = function (bytes, esc) {
   if (bytes.length === 0) {
     return;
   }
-  if (temLimpa(bytes)) {
+  if (temLimpa(bytes, esc === undefined ? bytes.indexOf(0x1b) : esc)) {
     this.limpou = true;
   }
   this.partes.push(bytes);

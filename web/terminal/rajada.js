@@ -3,7 +3,8 @@
 // keeps.
 //
 //   var rajada = new Rajada(terminal);
-//   rajada.junta(bytes);      // a write of the program
+//   rajada.junta(bytes, esc); // a write of the program, and where its first
+//                             // ESC is (-1: none; found here if not given)
 //   rajada.descarrega();      // at the wait: to the terminal
 //
 // A program runs from one wait to the next without the page's getting a
@@ -26,16 +27,24 @@
 //   the clear and home, nothing is cut.
 
 var ESC = 0x1b;
+// The terminal's synchronized update (DEC private mode 2026): what is
+// written between the two is drawn at once, at the end.
+var SINCRONIZA = '\x1b[?2026h';
+var SOLTA = '\x1b[?2026l';
 var LF = 0x0a;
 
 function Rajada(terminal) {
   this.terminal = terminal;
   this.partes = [];
+  // Where each part's first ESC is (-1: none): a part without one (the
+  // long trace's blocks) is not searched again at the wait.
+  this.escapes = [];
 }
 
-Rajada.prototype.junta = function (bytes) {
+Rajada.prototype.junta = function (bytes, esc) {
   if (bytes.length > 0) {
     this.partes.push(bytes);
+    this.escapes.push(esc === undefined ? bytes.indexOf(ESC) : esc);
   }
 };
 
@@ -45,16 +54,21 @@ Rajada.prototype.vazia = function () {
 
 Rajada.prototype.descarrega = function () {
   var partes = this.partes;
+  var escapes = this.escapes;
   if (partes.length === 0) {
     return;
   }
   this.partes = [];
+  this.escapes = [];
   var terminal = this.terminal;
   var corte = acha_corte(partes, terminal.options.scrollback + 2 * terminal.rows + 1);
   var inicio = 0;
   if (corte) {
-    var estado = estado_antes(partes, corte);
-    if (estado !== null && so_texto_depois(partes, corte)) {
+    // Drawn once, when the terminal has parsed it all (a synchronized
+    // update): not again after each of the parser's slices.
+    terminal.write(SINCRONIZA);
+    var estado = estado_antes(partes, escapes, corte);
+    if (estado !== null && so_texto_depois(partes, escapes, corte)) {
       terminal.write(estado);
       terminal.write(partes[corte.parte].subarray(corte.byte));
       inicio = corte.parte + 1;
@@ -62,6 +76,9 @@ Rajada.prototype.descarrega = function () {
   }
   for (var i = inicio; i < partes.length; i++) {
     terminal.write(partes[i]);
+  }
+  if (corte) {
+    terminal.write(SOLTA);
   }
 };
 
@@ -117,13 +134,13 @@ function cores(s) {
 
 // The attributes in force at the cut, as the sequences that set them; null
 // where the part cut away does something that they would not give back.
-function estado_antes(partes, corte) {
+function estado_antes(partes, escapes, corte) {
   var sgr = [];
   var cursor = '';
   for (var i = 0; i <= corte.parte; i++) {
     var parte = partes[i];
     var limite = i === corte.parte ? corte.byte : parte.length;
-    var p = parte.indexOf(ESC);
+    var p = escapes[i];
     while (p >= 0 && p < limite) {
       var s = sequencia(parte, p);
       if (s === null || s.fim > limite) {
@@ -149,10 +166,10 @@ function estado_antes(partes, corte) {
 }
 
 // Whether the tail holds only text, colours and the cursor's visibility.
-function so_texto_depois(partes, corte) {
+function so_texto_depois(partes, escapes, corte) {
   for (var i = corte.parte; i < partes.length; i++) {
     var parte = partes[i];
-    var p = parte.indexOf(ESC, i === corte.parte ? corte.byte : 0);
+    var p = escapes[i] < 0 ? -1 : parte.indexOf(ESC, i === corte.parte ? corte.byte : escapes[i]);
     while (p >= 0) {
       var s = sequencia(parte, p);
       if (s === null || !(cores(s) || visibilidade(s))) {
