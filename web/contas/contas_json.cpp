@@ -3,24 +3,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <type_traits>
+
+#include "exato/decimal_curto.h"
+#include "exato/estendido.h"
 
 namespace contas {
 
 namespace {
 
 // The value with that many significant digits ("%.*g"), or whole (digitos
-// 0: "%.0f"); a long double by "%Lg" only there, so that a program that
-// stores none links no long double printing.
+// 0: "%.0f").
 template <typename T>
 void escreve(char (&texto)[64], int digitos, T valor) {
-    if constexpr (std::is_same_v<T, long double>) {
-        if (digitos == 0) {
-            std::snprintf(texto, sizeof texto, "%.0Lf", valor);
-        } else {
-            std::snprintf(texto, sizeof texto, "%.*Lg", digitos, valor);
-        }
-    } else if (digitos == 0) {
+    if (digitos == 0) {
         std::snprintf(texto, sizeof texto, "%.0f", static_cast<double>(valor));
     } else {
         std::snprintf(texto, sizeof texto, "%.*g", digitos, static_cast<double>(valor));
@@ -30,6 +25,10 @@ void escreve(char (&texto)[64], int digitos, T valor) {
 template <typename T, typename Le>
 std::string mais_curto(T valor, int maximo, Le le) {
     char texto[64];
+    // A NaN is "nan" whatever its sign, alike on every C library.
+    if (std::isnan(valor)) {
+        return "nan";
+    }
     if (std::isfinite(valor) && valor == std::trunc(valor) &&
         std::fabs(static_cast<long double>(valor)) < 1e15L) {
         escreve(texto, 0, valor);
@@ -38,7 +37,7 @@ std::string mais_curto(T valor, int maximo, Le le) {
     for (int digitos = 1; digitos <= maximo; ++digitos) {
         escreve(texto, digitos, valor);
         const T lido = le(texto);
-        if (lido == valor || (std::isnan(valor) && std::isnan(lido))) {
+        if (lido == valor) {
             break;
         }
     }
@@ -98,8 +97,10 @@ std::string guardado(double valor) {
     return mais_curto(valor, 17, [](const char* t) { return std::strtod(t, nullptr); });
 }
 
+// Every digit of its 64 bits, alike on every target (the C library's printf
+// takes a long double through a double in the page's build).
 std::string guardado(long double valor) {
-    return mais_curto(valor, 21, [](const char* t) { return std::strtold(t, nullptr); });
+    return exato::decimal_curto(exato::Estendido(valor));
 }
 
 std::string seis_decimais(double valor) {

@@ -46,6 +46,16 @@ Valor de_double(double valor);
 Valor de_longo(long double valor);
 // tipo "int" or "short".
 Valor de_inteiro(long long valor, const char* tipo);
+// The same, by the value's type.
+inline Valor de(float x) {
+    return de_float(x);
+}
+inline Valor de(double x) {
+    return de_double(x);
+}
+inline Valor de(long double x) {
+    return de_longo(x);
+}
 
 // The value as printed ("%f") with, where exato prints otherwise in six
 // decimals, the exact text and the sentence (nota) that says why.

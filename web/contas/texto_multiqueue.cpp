@@ -14,31 +14,6 @@ namespace contas {
 
 namespace {
 
-Valor sem_sinal(Valor v) {
-    if (v.guardado.find("nan") != std::string::npos) {
-        v.guardado = "nan";
-    }
-    return v;
-}
-
-// A value of the program's type; a NaN written "nan" whatever its sign,
-// alike on every C library.
-Valor de(float x) {
-    return sem_sinal(de_float(x));
-}
-
-Valor de(double x) {
-    return sem_sinal(de_double(x));
-}
-
-// Every digit of its 64 bits, alike on every target (the C library's printf
-// takes a long double through a double in the page's build).
-Valor de(long double x) {
-    Valor v = de_longo(x);
-    v.guardado = exato::decimal_curto(exato::Estendido(x));
-    return v;
-}
-
 // Why the printed value differs from the exact one in its sixth decimal.
 std::string porque(const char* simbolo, bool da_formula, const char* tipo) {
     if (da_formula) {
