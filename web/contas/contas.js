@@ -15,6 +15,7 @@
 //   secao.espera(estado)    // the page's state (web/pagina/filas.js)
 //   secao.estado()          // what the tests read (exportacao: the last run's export)
 import { escreve } from '../estudo/fala.js';
+import { quandoOcioso } from '../pagina/ocioso.js';
 import { FORMULAS } from './formulas.js';
 import { falado, mathml, valoresDe } from './mathml.js';
 import { monta } from './monta.js';
@@ -63,14 +64,6 @@ SecaoDeContas.prototype.espera = function (estado) {
     });
   }
 };
-
-function quandoOcioso(faz) {
-  if (window.requestIdleCallback) {
-    requestIdleCallback(faz, { timeout: 300 });
-  } else {
-    setTimeout(faz, 0);
-  }
-}
 
 function elementoCom(tipo, classe, texto) {
   var e = document.createElement(tipo);

@@ -18,6 +18,7 @@
 // The rows that a table holds at the most; the CSV has them all.
 
 import { baixa } from '../pagina/baixa.js';
+import { quandoOcioso } from '../pagina/ocioso.js';
 import * as Exporta from './exporta.js';
 import { escreve, falado } from './fala.js';
 import { GraficoDeEstudo, bibliotecaLida } from './graficos.js';
@@ -79,14 +80,6 @@ PainelDeEstudo.prototype.espera = function (estado) {
     });
   }
 };
-
-function quandoOcioso(faz) {
-  if (window.requestIdleCallback) {
-    requestIdleCallback(faz, { timeout: 300 });
-  } else {
-    setTimeout(faz, 0);
-  }
-}
 
 function elementoCom(tipo, classe, texto) {
   var e = document.createElement(tipo);
