@@ -250,6 +250,10 @@ function comeca(nome) {
 function daCena() {
   return dito().slice(cena.inicio).join(' ').replace(/\s+/g, ' ');
 }
+// Where things stood when a wait for speech timed out (set once the page
+// is open): the page's state, its screen's last lines, the window with
+// the X focus, which gets the keys.
+let situacao = async () => '';
 // Waits for each text, in order, in the speech since the scenario's start,
 // after what was found before; returns the speech from the first one on.
 async function ouve(...esperados) {
@@ -261,7 +265,8 @@ async function ouve(...esperados) {
     } catch {
       const texto = daCena();
       throw new Error(`cena "${cena.nome}": esperava ouvir "${esperado}" depois de ` +
-        `${JSON.stringify(texto.slice(0, cena.visto))}; ouvido depois:\n${texto.slice(cena.visto)}`);
+        `${JSON.stringify(texto.slice(0, cena.visto))}; ouvido depois:\n${texto.slice(cena.visto)}\n` +
+        await situacao());
     }
     primeiro ??= acha(esperado);
     cena.visto = acha(esperado) + esperado.length;
@@ -331,6 +336,15 @@ try {
   const erros = [];
   pagina.on('pageerror', (e) => erros.push(String(e)));
   const estado = () => pagina.evaluate(() => window.filas && window.filas.estado);
+  situacao = async () => {
+    const pag = await pagina.evaluate(() => ({
+      estado: window.filas && window.filas.estado,
+      tela: window.filas && window.filas.tela ? window.filas.tela().trimEnd().split('\n').slice(-6).join('\n') : '',
+      foco: document.activeElement && document.activeElement.outerHTML.slice(0, 120),
+    })).catch((e) => ({ erro: String(e) }));
+    const janela = spawnSync(PROGRAMAS.xdotool, ['getwindowfocus', 'getwindowname'], { env: ambiente, encoding: 'utf8' });
+    return `a página: ${JSON.stringify(pag)}; a janela com o foco: ${janela.stdout.trim() || janela.stderr.trim()}`;
+  };
   const esperaEstado = (aceitos) => ate(async () => aceitos.includes(await estado()),
     `cena "${cena.nome}": a página em ${aceitos}`);
 
