@@ -111,12 +111,6 @@ void medidas_exatas(float lambda, float mi, short k, real& p0, real& pk, real& r
 
 constexpr long double sem_limite = std::numeric_limits<long double>::infinity();
 
-// The printed value: the textbook one where it is right and within its
-// bounds, the exact one elsewhere.
-long double escolhe(float formula, real certo, long double minimo, long double maximo) {
-    return impresso::escolhe(formula, exato::longo(certo), minimo, maximo);
-}
-
 } // namespace
 
 float acha_p0(float lambda, float mi, short k, float u) {
@@ -142,39 +136,70 @@ float acha_pk(float lambda, float mi, short k, float u) {
 }
 
 float acha_l(float lambda, float mi, short k, float u) {
-    const int k1 = k + 1;
     float l;
     if (lambda == mi) {
         l = static_cast<float>(real{static_cast<real>(k)} / 2);
     } else {
-        const float n = static_cast<float>(u * (1 - k1 * potencia(u, k) + k * potencia(u, k1)));
-        const float d = static_cast<float>((1 - potencia(u, k1)) * (1 - real{u}));
+        float n, d;
+        termos_de_l(u, k, n, d);
         l = static_cast<float>(real{n} / d);
     }
     return l;
+}
+
+void termos_de_l(float u, short k, float& n, float& d) {
+    const int k1 = k + 1; // k = 32767 needs the wider integer
+    n = static_cast<float>(u * (1 - k1 * potencia(u, k) + k * potencia(u, k1)));
+    d = static_cast<float>((1 - potencia(u, k1)) * (1 - real{u}));
 }
 
 bool razao_finita(float lambda, float mi) {
     return std::isfinite(static_cast<float>(real{lambda} / mi));
 }
 
-void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& pk, float& rho,
-                  float& lambda_a, float& l, float& lq, double& w, double& wq) {
-    u = static_cast<float>(real{lambda} / mi);
-    float t_p0, t_pk, t_rho, t_lambda_a, t_l, t_lq, t_w, t_wq;
-    medidas_textuais(lambda, mi, k, u, t_p0, t_pk, t_rho, t_lambda_a, t_l, t_lq, t_w, t_wq);
+Passos acha_passos(float lambda, float mi, short k) {
+    Passos p;
+    p.iguais = lambda == mi;
+    p.u = static_cast<float>(real{lambda} / mi);
+    if (!p.iguais) {
+        p.uk = exato::potencia(static_cast<double>(p.u), k);
+        p.uk1 = exato::potencia(static_cast<double>(p.u), k + 1);
+        termos_de_l(p.u, k, p.l_n, p.l_d);
+    }
+    Passos::Formulas& t = p.formula;
+    medidas_textuais(lambda, mi, k, p.u, t.p0, t.pk, t.rho, t.lambda_a, t.l, t.lq, t.w, t.wq);
     real x_p0, x_pk, x_rho, x_lambda_a, x_l, x_lq, x_w, x_wq;
     medidas_exatas(lambda, mi, k, x_p0, x_pk, x_rho, x_lambda_a, x_l, x_lq, x_w, x_wq);
-    p0 = static_cast<float>(escolhe(t_p0, x_p0, 0, 1));
-    pk = static_cast<float>(escolhe(t_pk, x_pk, 0, 1));
-    rho = static_cast<float>(escolhe(t_rho, x_rho, 0, 1));
-    lambda_a = static_cast<float>(escolhe(t_lambda_a, x_lambda_a, 0, std::min(lambda, mi)));
-    l = static_cast<float>(escolhe(t_l, x_l, 0, k));
+    p.exato = {exato::longo(x_p0),       exato::longo(x_pk), exato::longo(x_rho),
+               exato::longo(x_lambda_a), exato::longo(x_l),  exato::longo(x_lq),
+               exato::longo(x_w),        exato::longo(x_wq)};
+    const Passos::Exatos& x = p.exato;
+    p.p0 = static_cast<float>(impresso::escolhe(t.p0, x.p0, 0, 1));
+    p.pk = static_cast<float>(impresso::escolhe(t.pk, x.pk, 0, 1));
+    p.rho = static_cast<float>(impresso::escolhe(t.rho, x.rho, 0, 1));
+    p.lambda_a =
+        static_cast<float>(impresso::escolhe(t.lambda_a, x.lambda_a, 0, std::min(lambda, mi)));
+    p.l = static_cast<float>(impresso::escolhe(t.l, x.l, 0, k));
     // The textbook value where it prints right and keeps its bounds; counts
     // and times may be negative by a rounding of the textbook form.
-    lq = static_cast<float>(escolhe(t_lq, x_lq, -sem_limite, sem_limite));
-    w = static_cast<double>(escolhe(t_w, x_w, -sem_limite, sem_limite));
-    wq = static_cast<double>(escolhe(t_wq, x_wq, -sem_limite, sem_limite));
+    p.lq = static_cast<float>(impresso::escolhe(t.lq, x.lq, -sem_limite, sem_limite));
+    p.w = static_cast<double>(impresso::escolhe(t.w, x.w, -sem_limite, sem_limite));
+    p.wq = static_cast<double>(impresso::escolhe(t.wq, x.wq, -sem_limite, sem_limite));
+    return p;
+}
+
+void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& pk, float& rho,
+                  float& lambda_a, float& l, float& lq, double& w, double& wq) {
+    const Passos p = acha_passos(lambda, mi, k);
+    u = p.u;
+    p0 = p.p0;
+    pk = p.pk;
+    rho = p.rho;
+    lambda_a = p.lambda_a;
+    l = p.l;
+    lq = p.lq;
+    w = p.w;
+    wq = p.wq;
 }
 
 } // namespace finqueue

@@ -34,6 +34,9 @@ float acha_pk(float lambda, float mi, short k, float u);
 // u = 1.01 from k = 8471 on).
 float acha_l(float lambda, float mi, short k, float u);
 
+// l's numerator n and denominator d as acha_l stores them, for unequal rates.
+void termos_de_l(float u, short k, float& n, float& d);
+
 // Whether lambda / mi is finite as a float; the traffic intensity is stored
 // as one, so the dialogue asks again for a service rate where it is not.
 bool razao_finita(float lambda, float mi);
@@ -77,5 +80,30 @@ bool razao_finita(float lambda, float mi);
 // to about 5e49 for the smallest subnormal rates). Every output is set.
 void acha_medidas(float lambda, float mi, short k, float& u, float& p0, float& pk, float& rho,
                   float& lambda_a, float& l, float& lq, double& w, double& wq);
+
+// Every step of acha_medidas, for the same entries: what it forms and what
+// it keeps, so that each printed digit can be followed to its source.
+struct Passos {
+    // The rates are equal as floats: the u = 1 values.
+    bool iguais = false;
+    float u = 0;
+    // u^k and u^(k+1) as the power function gives them, and l's numerator
+    // and denominator as stored (all 0 for equal rates).
+    double uk = 0, uk1 = 0;
+    float l_n = 0, l_d = 0;
+    // Each measure by the textbook arithmetic, as stored (w and wq too are
+    // floats there), and the exact value of the model.
+    struct Formulas {
+        float p0 = 0, pk = 0, rho = 0, lambda_a = 0, l = 0, lq = 0, w = 0, wq = 0;
+    } formula;
+    struct Exatos {
+        long double p0 = 0, pk = 0, rho = 0, lambda_a = 0, l = 0, lq = 0, w = 0, wq = 0;
+    } exato;
+    // What acha_medidas gives: the textbook value where it prints right and
+    // keeps its bounds, the exact one elsewhere.
+    float p0 = 0, pk = 0, rho = 0, lambda_a = 0, l = 0, lq = 0;
+    double w = 0, wq = 0;
+};
+Passos acha_passos(float lambda, float mi, short k);
 
 } // namespace finqueue

@@ -6,10 +6,11 @@
 // a refused entry, a screen reader's own key at the continue question,
 // the end and a new start, Ctrl-C; the study panel's first figure, its
 // table's header and cells (browse mode's lines, then Orca's table
-// navigation); tracequeue's runs of 6 and 2000 arrivals, its wait after the
-// trace, how many customers came before the part read (the downloaded
-// report holding them all), the end and a new start. Every number said has
-// a decimal comma, never a point.
+// navigation), and the first step of the run's steps under it;
+// tracequeue's runs of 6 and 2000 arrivals, its wait after the trace, how
+// many customers came before the part read (the downloaded report holding
+// them all), the end and a new start. Every number said has a decimal
+// comma, never a point.
 //
 //   xvfb-run -a node leitor.mjs --site build-web/site
 //
@@ -463,6 +464,32 @@ try {
   // Back to focus mode (Orca's Insert+A), where the next page's terminal is typed into.
   tecla('key', 'Insert+a');
   await ouve('Modo de foco');
+
+  // Tab on to the run's steps under the panel: the box of the first step's
+  // formulas, which Orca says by its name, the formulas in words, the
+  // run's decimals with a comma.
+  comeca('as contas: a intensidade do tráfego, com os números da corrida');
+  await pagina.waitForFunction(() => window.filas.contas().desenhadas > 0 && !window.filas.contas().desenhando);
+  const formulas = '#contas .conta-formulas';
+  const focadoNasContas = () => pagina.evaluate((f) => {
+    const e = document.activeElement;
+    window.filasFocos ??= new Map();
+    if (!window.filasFocos.has(e)) {
+      window.filasFocos.set(e, window.filasFocos.size);
+    }
+    return { numero: window.filasFocos.get(e), nasContas: e === document.querySelector(f) };
+  }, formulas);
+  for (let i = 0, antes = await focadoNasContas(); !antes.nasContas; i++) {
+    assert.ok(i < 12, `cena "${cena.nome}": 12 Tabs sem chegar às contas; ouvido: ${daCena()}`);
+    tecla('key', 'Tab');
+    antes = await ate(async () => {
+      const agora = await focadoNasContas();
+      return agora.numero !== antes.numero && agora;
+    }, `cena "${cena.nome}": o foco depois do Tab ${i + 1}; ouvido: ${daCena()}`);
+  }
+  const conta = await ouve('Fórmulas de Intensidade do tráfego', 'u igual a lambda sobre mi',
+    'u igual a 1 sobre 2 igual a 0,500000');
+  assert.deepEqual(conta.match(/\d\.\d/g), null, `números ditos com ponto: ${conta}`);
 
   comeca('tracequeue: 6 chegadas, a espera depois do traço, os resultados');
   await pagina.goto(`${serv.base}tracequeue.html`);

@@ -12,6 +12,7 @@
 //   estudo.figuras(entradas)     // a promise of the run's figures
 //   estudo.textos(valores, true) // a promise of the values' "%.17g" texts
 //   estudo.entrada(valor, float) // a promise of the entry as the program reads it back
+//   estudo.contas(entradas)      // a promise of the run's steps (the export's JSON), or null
 //
 // A figure: {id, titulo, alternativa, tipo ('barras', 'linhas', 'degraus',
 // 'pontos'), x: {nome, valores, inteiros}, series: [{nome, valores, escala}],
@@ -508,6 +509,29 @@ EstudoDoPrograma.prototype.figuras = function (entradas) {
   var programa = programas[this.programa];
   return this.modelo().then(function (m) {
     return programa(m, entradas);
+  });
+};
+
+// The steps of the run ("As contas desta simulação", web/contas/contas.js):
+// the program's export filas_<program>_contas, its JSON text read as is;
+// null where the program has no such export.
+EstudoDoPrograma.prototype.contas = function (entradas) {
+  var nome = '_filas_' + this.programa + '_contas';
+  return this.modelo().then(function (m) {
+    if (typeof m[nome] !== 'function') {
+      return null;
+    }
+    return comMemoria(m, function (mem) {
+      var p = mem.duplos(entradas.length, entradas);
+      var capacidade = 1 << 14;
+      var saida = mem.bytes(capacidade);
+      var tamanho = m[nome](p, entradas.length, saida, capacidade);
+      if (tamanho > capacidade) {
+        saida = mem.bytes(tamanho);
+        m[nome](p, entradas.length, saida, tamanho);
+      }
+      return JSON.parse(new TextDecoder().decode(new Uint8Array(m.HEAPU8.buffer, saida, tamanho)));
+    });
   });
 };
 

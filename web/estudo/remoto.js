@@ -10,7 +10,7 @@
 //
 //   var estudo = new EstudoForaDaPagina(programa, fabrica, 'calculo.js');  // starts the worker
 //   // the interface of EstudoDoPrograma: figuras, textos, entrada,
-//   // textosDaTabela, each a promise
+//   // textosDaTabela, contas, each a promise
 //   estudo.onde()                   // 'trabalhador' or 'pagina'
 import { EstudoDoPrograma } from './estudo.js';
 
@@ -94,7 +94,7 @@ EstudoForaDaPagina.prototype.chama = function (metodo, argumentos) {
   });
 };
 
-['figuras', 'textos', 'entrada', 'textosDaTabela'].forEach(function (metodo) {
+['figuras', 'textos', 'entrada', 'textosDaTabela', 'contas'].forEach(function (metodo) {
   EstudoForaDaPagina.prototype[metodo] = function () {
     return this.chama(metodo, Array.prototype.slice.call(arguments));
   };

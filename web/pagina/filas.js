@@ -25,6 +25,9 @@
 //                     (remoto.js, calculo.js), the pictures (graficos.js), the
 //                     data as CSV (exporta.js), the panel (painel.js), the
 //                     teacher's link (ligacao.js, endereco.js)
+//   web/contas/       the run's steps under the panel (contas.js): the
+//                     formulas as MathML (mathml.js), each program's
+//                     (formulas_<program>.js, formulas.js), laid out (monta.js)
 //   web/pagina/       this page, a download (baixa.js), and the page's
 //                     script (programa.js), which starts it
 //   web/programa/     what emcc links into each program: the device's
@@ -53,6 +56,7 @@ import { Terminal } from '@xterm/xterm';
 import { EstudoForaDaPagina } from '../estudo/remoto.js';
 import { LigacaoDoProfessor } from '../estudo/ligacao.js';
 import { PainelDeEstudo } from '../estudo/painel.js';
+import { SecaoDeContas } from '../contas/contas.js';
 import { BancoDeRelatorios } from '../relatorios/banco.js';
 import { ListaDeRelatorios } from '../relatorios/lista.js';
 import { Relatorios } from '../relatorios/relatorios.js';
@@ -149,9 +153,15 @@ function inicia(opcoes) {
     pagina: estado,
   });
   terminal.loadAddon(ligacao);
+  // The run's steps, under the panel (web/contas/contas.js).
+  var contas = new SecaoDeContas(document.getElementById('contas'), {
+    programa: opcoes.programa,
+    estudo: estudo,
+  });
   seguidores.push(function (novo) {
     painel.espera(novo);
     ligacao.espera(novo);
+    contas.espera(novo);
   });
   terminal.focus();
 
@@ -290,6 +300,7 @@ function inicia(opcoes) {
         if (inicio.viva) {
           painel.corrida(entradas);
           ligacao.corrida(entradas);
+          contas.corrida(entradas);
         }
       },
       falhou: function (erro) {
@@ -462,6 +473,11 @@ function inicia(opcoes) {
   // 'pagina' (the page's own instance).
   estado.calculo = function () {
     return estudo.onde();
+  };
+  // The steps' section: {corridas, desenhadas, numero, entradas, passos,
+  // falta, erro, desenhando}.
+  estado.contas = function () {
+    return contas.estado();
   };
   estado.ligacao = function () {
     return ligacao.estado();
