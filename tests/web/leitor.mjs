@@ -490,6 +490,7 @@ try {
   const conta = await ouve('Fórmulas de Intensidade do tráfego', 'u igual a lambda sobre mi',
     'u igual a 1 sobre 2 igual a 0,500000');
   assert.deepEqual(conta.match(/\d\.\d/g), null, `números ditos com ponto: ${conta}`);
+  leNumeros(conta.match(/\d+,\d+/g));
 
   comeca('tracequeue: 6 chegadas, a espera depois do traço, os resultados');
   await pagina.goto(`${serv.base}tracequeue.html`);
