@@ -4,9 +4,12 @@
 // the file), every key a real one from xdotool, as a user's. Each scenario
 // is checked on what Orca said, in order: finqueue's exercise 7, 1, 9 after
 // a refused entry, a screen reader's own key at the continue question,
-// the end and a new start, Ctrl-C; the study panel's first figure and the
-// first step of the run's steps under it; tracequeue's runs of 6 and 2000
-// arrivals, its wait after the trace. Every number said has a decimal
+// the end and a new start, Ctrl-C; the study panel's first figure, its
+// table's header and cells (browse mode's lines, then Orca's table
+// navigation), and the first step of the run's steps under it;
+// tracequeue's runs of 6 and 2000 arrivals, its wait after the trace, how
+// many customers came before the part read (the downloaded report holding
+// them all), the end and a new start. Every number said has a decimal
 // comma, never a point.
 //
 //   xvfb-run -a node leitor.mjs --site build-web/site
@@ -248,6 +251,10 @@ function comeca(nome) {
 function daCena() {
   return dito().slice(cena.inicio).join(' ').replace(/\s+/g, ' ');
 }
+// Where things stood when a wait for speech timed out (set once the page
+// is open): the page's state, its screen's last lines, the window with
+// the X focus, which gets the keys.
+let situacao = async () => '';
 // Waits for each text, in order, in the speech since the scenario's start,
 // after what was found before; returns the speech from the first one on.
 async function ouve(...esperados) {
@@ -259,7 +266,8 @@ async function ouve(...esperados) {
     } catch {
       const texto = daCena();
       throw new Error(`cena "${cena.nome}": esperava ouvir "${esperado}" depois de ` +
-        `${JSON.stringify(texto.slice(0, cena.visto))}; ouvido depois:\n${texto.slice(cena.visto)}`);
+        `${JSON.stringify(texto.slice(0, cena.visto))}; ouvido depois:\n${texto.slice(cena.visto)}\n` +
+        await situacao());
     }
     primeiro ??= acha(esperado);
     cena.visto = acha(esperado) + esperado.length;
@@ -329,6 +337,15 @@ try {
   const erros = [];
   pagina.on('pageerror', (e) => erros.push(String(e)));
   const estado = () => pagina.evaluate(() => window.filas && window.filas.estado);
+  situacao = async () => {
+    const pag = await pagina.evaluate(() => ({
+      estado: window.filas && window.filas.estado,
+      tela: window.filas && window.filas.tela ? window.filas.tela().trimEnd().split('\n').slice(-6).join('\n') : '',
+      foco: document.activeElement && document.activeElement.outerHTML.slice(0, 120),
+    })).catch((e) => ({ erro: String(e) }));
+    const janela = spawnSync(PROGRAMAS.xdotool, ['getwindowfocus', 'getwindowname'], { env: ambiente, encoding: 'utf8' });
+    return `a página: ${JSON.stringify(pag)}; a janela com o foco: ${janela.stdout.trim() || janela.stderr.trim()}`;
+  };
   const esperaEstado = (aceitos) => ate(async () => aceitos.includes(await estado()),
     `cena "${cena.nome}": a página em ${aceitos}`);
 
@@ -417,23 +434,36 @@ try {
     }, `cena "${cena.nome}": o foco depois do Tab ${i + 1}; ouvido: ${daCena()}`);
   }
   await ouve('Distribuição do número de clientes no sistema (M/M/1/K, K = 3)', 'Baixar dados (CSV)');
-  // Its table, past the PNG button: Tab to its region, then the next lines
-  // in browse mode, its caption and its header, p_n said "p de n".
-  comeca('o painel: o cabeçalho da tabela da primeira figura');
+  // Its table, past the PNG button: Tab to its region, then its lines in
+  // browse mode (each Down waited for as its line said), its caption, its
+  // header, p_n said "p de n", and its first row, a decimal with a comma;
+  // then Orca's table navigation (Shift+Alt+arrows), a cell at a time, each
+  // said after its column's header and before its place.
+  comeca('o painel: a tabela da primeira figura, o cabeçalho e as células');
   tecla('key', 'Tab');
   await ouve('Baixar imagem (PNG)');
   tecla('key', 'Tab');
   await ouve('Valores: Distribuição do número de clientes no sistema');
-  for (let i = 0; i < 4 && daCena().indexOf('p de n', cena.visto) === -1; i++) {
+  const cabecalho = 'n (clientes no sistema) cabeçalho de coluna';
+  for (let i = 0; daCena().indexOf(cabecalho, cena.visto) === -1; i++) {
+    assert.ok(i < 4, `cena "${cena.nome}": 4 Downs sem chegar ao cabeçalho; ouvido: ${daCena()}`);
+    const antes = dito().length;
     tecla('key', 'Down');
-    await ate(() => dito().length > cena.inicio + i + 1, `cena "${cena.nome}": a fala depois do Down ${i + 1}; ouvido: ${daCena()}`)
-      .catch(() => {});
+    await ate(() => dito().length > antes, `cena "${cena.nome}": a linha dita depois do Down ${i + 1}; ` +
+      `ouvido: ${daCena()}`);
   }
-  await ouve('p de n (probabilidade)');
+  await ouve(cabecalho, 'p de n (probabilidade) cabeçalho de coluna');
+  tecla('key', 'Down');
+  const celulas = [await ouve('p de n (probabilidade) cabeçalho de coluna 0,533333')];
+  tecla('key', 'shift+alt+Right');
+  celulas.push(await ouve('p de n (probabilidade)', '0,533333', 'Linha 2, coluna 2'));
+  tecla('key', 'shift+alt+Down');
+  celulas.push(await ouve('0,266667', 'Linha 3, coluna 2'));
+  assert.deepEqual(celulas.join(' ').match(/\d\.\d/g), null, `números ditos com ponto: ${celulas}`);
+  leNumeros(celulas.join(' ').match(/\d+,\d+/g));
   // Back to focus mode (Orca's Insert+A), where the next page's terminal is typed into.
-  const antesDoModo = dito().length;
   tecla('key', 'Insert+a');
-  await ate(() => dito().length > antesDoModo, `cena "${cena.nome}": o modo de foco; ouvido: ${daCena()}`);
+  await ouve('Modo de foco');
 
   // Tab on to the run's steps under the panel: the box of the first step's
   // formulas, which Orca says by its name, the formulas in words, the
@@ -460,6 +490,7 @@ try {
   const conta = await ouve('Fórmulas de Intensidade do tráfego', 'u igual a lambda sobre mi',
     'u igual a 1 sobre 2 igual a 0,500000');
   assert.deepEqual(conta.match(/\d\.\d/g), null, `números ditos com ponto: ${conta}`);
+  leNumeros(conta.match(/\d+,\d+/g));
 
   comeca('tracequeue: 6 chegadas, a espera depois do traço, os resultados');
   await pagina.goto(`${serv.base}tracequeue.html`);
@@ -497,14 +528,32 @@ try {
   await ouve('Relativa a Duracao do Servico');
   digita('1');
   enter();
-  await ouve('vieram 1992 clientes; o relatório fila_saida.out traz todos', 'Cliente 1993 chega ao sistema',
-    'Cliente 2000 chega ao sistema', 'Tecle qualquer tecla para continuar');
+  const cauda = await ouve('Antes destas linhas vieram 1992 clientes; o relatório fila_saida.out traz todos.',
+    'Cliente 1993 chega ao sistema', 'Cliente 2000 chega ao sistema', 'Tecle qualquer tecla para continuar');
   await esperaEstado(['tecla']);
   tecla('key', 'Return');
   await ouve('Resultado da Simulacao da Fila M/M/1', 'Deseja outra simulacao');
   await esperaEstado(['tecla']);
   tecla('key', 'n');
   await ouve('tracequeue terminou. Tecle Enter para começar de novo.');
+  await esperaEstado(['fim']);
+  // What was said of the report is so: it holds this run's 2000 customers,
+  // 1992 of them before the part read, which is its own last lines, each
+  // decimal with a comma.
+  const destino = path.join(pasta, 'fila_saida.out');
+  await Promise.all([pagina.waitForEvent('download').then((d) => d.saveAs(destino)), pagina.click('#baixa')]);
+  const relatorio = fs.readFileSync(destino, 'latin1');
+  const corrida = relatorio.slice(relatorio.indexOf('Simulacao #2'));
+  const chegadas = [...corrida.matchAll(/^Cliente (\d+) chega ao sistema$/gm)].map((m) => Number(m[1]));
+  assert.deepEqual(chegadas, Array.from({ length: 2000 }, (_, i) => i + 1), 'os clientes do relatório');
+  const lido = corrida.slice(corrida.indexOf('Cliente 1993 chega ao sistema'), corrida.indexOf('Cliente 2000 ocupara'));
+  assert.ok(cauda.includes(lido.trim().split('\n').map((l) => l.trim().replace(/(\d)\.(?=\d)/g, '$1,')).join(' ')),
+    `a parte lida não é a do relatório:\n${lido}\nouvido:\n${cauda}`);
+  // And how to start again.
+  comeca('tracequeue: começar de novo depois do fim');
+  enter();
+  await ouve('Numero Total de Chegadas para a Simulacao');
+  await esperaEstado(['linha']);
 
   assert.deepEqual(erros, [], 'erros na página');
   console.log(`leitor: Orca ouviu ${dito().length} falas, cada cena na ordem`);

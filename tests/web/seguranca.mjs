@@ -49,8 +49,14 @@ const HOSTIS = [
   '%3Cscript%3Ewindow.invadido=1%3C/script%3E',
 ];
 
-// Every violation the page reports, from before its own scripts run.
+// Every violation the page reports, from before its own scripts run, each
+// once: one listener a page, however often it is given (WebKitGTK's driver
+// gives a page opened from disk the test's scripts at its first evaluation,
+// and the test gives it this once more).
 function vigia() {
+  if (window.__filasCsp) {
+    return;
+  }
   window.__filasCsp = [];
   document.addEventListener('securitypolicyviolation', (e) => {
     window.__filasCsp.push(`${e.effectiveDirective || e.violatedDirective} ${e.blockedURI}`);
@@ -91,8 +97,13 @@ function confere(p, onde) {
   assert.deepEqual(d['default-src'], ["'none'"], `${onde}: default-src`);
 }
 
+// What is put into the page violates these, each reported in its own time
+// (the handler's once its image fails, the eval's from a timer).
+const INJETADAS = ['base-uri', 'script-src', 'script-src-attr', 'script-src-elem'];
+
 // Put into the page: a script of inline text, an inline handler, an eval,
-// a <base>; what each ran, and the violations they made.
+// a <base>; what each ran, and the violations they made, once each of
+// INJETADAS is reported (or after 30 s, the test then says which is not).
 async function injeta(pagina) {
   await pagina.evaluate(() => {
     const s = document.createElement('script');
@@ -114,7 +125,8 @@ async function injeta(pagina) {
     b.href = 'http://127.0.0.2/';
     document.head.appendChild(b);
   });
-  await pagina.waitForFunction(() => window.__filasCsp.length >= 4, undefined, { timeout: 10000 }).catch(() => {});
+  await pagina.waitForFunction((injetadas) => injetadas.every((d) => window.__filasCsp.some((v) => v.split(' ')[0] === d)),
+    INJETADAS, { timeout: 30000 }).catch(() => {});
   return pagina.evaluate(() => ({
     invadido: window.invadido === undefined ? null : window.invadido,
     base: document.baseURI.startsWith('http://127.0.0.2/'),
@@ -150,7 +162,7 @@ try {
       const injetado = await injeta(pagina);
       assert.deepEqual(injetado.invadido, null, `${onde}: what was put into the page ran`);
       assert.equal(injetado.base, false, `${onde}: a <base> took`);
-      for (const diretiva of ['base-uri', 'script-src', 'script-src-attr', 'script-src-elem']) {
+      for (const diretiva of INJETADAS) {
         assert.ok(injetado.diretivas.includes(diretiva),
           `${onde}: no ${diretiva} violation reported (${injetado.diretivas.join(', ')})`);
       }
