@@ -27,7 +27,7 @@ var TABELA = 1000;
 // The rows of a table put in the page in one task: the first ones with
 // its figure, then this many at a time.
 var PRIMEIRAS = 50;
-var LINHAS = 200;
+var LINHAS = 475;
 
 function PainelDeEstudo(elemento, opcoes) {
   this.elemento = elemento;
