@@ -334,8 +334,7 @@ TEST(ContasTracequeue, ExactMeansAndTheModel) {
     for (const Caso& c : casos) {
         const double chegada = std::strtod(c.chegada, nullptr);
         const double servico = std::strtod(c.servico, nullptr);
-        const Json v =
-            json::le(json_de(c.clientes, chegada, servico, estado_inicial))["valores"];
+        const Json v = json::le(json_de(c.clientes, chegada, servico, estado_inicial))["valores"];
         EstadoGerador e = estado_inicial;
         const CorridaRegistrada r =
             registra_corrida(static_cast<short>(c.clientes), chegada, servico, e);

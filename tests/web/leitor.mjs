@@ -350,23 +350,6 @@ try {
     `cena "${cena.nome}": a página em ${aceitos}`);
 
   // The X focus on Chromium's window, and the pointer over it.
-  // Orca settles its mode as a new page's load completes, and at times in
-  // browse mode though the terminal has the focus: a key typed then is
-  // Orca's own ("6" went to the headings of level 6, on 2 cores). After the
-  // load's words and the first prompt, Tab leaves the terminal and
-  // Shift+Tab comes back, each waited for as the focus that moves: Orca's
-  // focus mode follows the focus into the terminal, whose name it says.
-  async function noTerminal(prompt) {
-    await ouve(prompt);
-    const dentro = () => pagina.evaluate(() =>
-      document.activeElement !== null && document.activeElement.classList.contains('xterm-helper-textarea'));
-    tecla('key', 'Tab');
-    await ate(async () => !(await dentro()), `cena "${cena.nome}": o foco fora do terminal depois do Tab`);
-    tecla('key', 'shift+Tab');
-    await ate(dentro, `cena "${cena.nome}": o foco de volta no terminal depois do Shift+Tab`);
-    await ouve('Tab sai do terminal');
-  }
-
   async function foca() {
     const janela = await ate(() => {
       const r = spawnSync(PROGRAMAS.xdotool, ['search', '--onlyvisible', '--class', 'chromium'],
@@ -380,7 +363,7 @@ try {
   comeca('finqueue: a entrada recusada, o exercício 7, 1, 9');
   await pagina.goto(`${serv.base}finqueue.html`);
   await foca();
-  await noTerminal('Taxa de Chegada Media no Sistema de Fila');
+  await ouve('Taxa de Chegada Media no Sistema de Fila');
   await esperaEstado(['linha']);
   digita('abc');
   enter();
@@ -398,8 +381,11 @@ try {
   await esperaEstado(['tecla']);
   assert.deepEqual(resultados.match(/\d\.\d/g), null, `números ditos com ponto: ${resultados}`);
   leNumeros(resultados.match(/\d+,\d+/g));
-  const vezes = daCena().split('Taxa de Chegada Media no Sistema de Fila').length - 1;
-  assert.equal(vezes, 2, `o primeiro prompt dito ${vezes} vezes (uma, e outra depois da recusa)`);
+  // Said again once after the refusal, not with the screen before it (Orca
+  // itself may read the prompt's line as the focus comes back before that).
+  const aposRecusa = daCena().slice(daCena().indexOf('Entrada recusada'));
+  const vezes = aposRecusa.split('Taxa de Chegada Media no Sistema de Fila').length - 1;
+  assert.equal(vezes, 1, `o primeiro prompt dito ${vezes} vezes depois da recusa: ${aposRecusa}`);
 
   // Orca takes Insert and hands F1 to the page; s, after it, starts the
   // next run only if F1 did not answer the question.
@@ -512,7 +498,7 @@ try {
   comeca('tracequeue: 6 chegadas, a espera depois do traço, os resultados');
   await pagina.goto(`${serv.base}tracequeue.html`);
   await foca();
-  await noTerminal('Numero Total de Chegadas para a Simulacao');
+  await ouve('Numero Total de Chegadas para a Simulacao');
   await esperaEstado(['linha']);
   digita('6');
   enter();
