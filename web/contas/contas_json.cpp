@@ -156,18 +156,19 @@ void Texto::passo(const std::string& nome) {
 void Texto::lista(const std::string& nome, const std::vector<Valor>& itens) {
     listas_ += listas_.empty() ? "" : ",";
     poe(listas_, nome);
-    const bool cortada = itens.size() > 50;
+    const bool cortada = itens.size() > lista_inteira;
     listas_ += cortada ? ":{\"itens\":[" : ":[";
+    bool primeiro = true;
     for (std::size_t i = 0; i < itens.size(); ++i) {
-        if (cortada && i == 5) {
-            i = itens.size() - 5;
+        if (fica_na_lista(i, itens.size())) {
+            listas_ += primeiro ? "" : ",";
+            poe(listas_, itens[i]);
+            primeiro = false;
         }
-        listas_ += i == 0 ? "" : ",";
-        poe(listas_, itens[i]);
     }
     listas_ += ']';
     if (cortada) {
-        listas_ += ",\"omitidos\":" + std::to_string(itens.size() - 10) + "}";
+        listas_ += ",\"omitidos\":" + std::to_string(itens.size() - 2 * pontas_da_lista) + "}";
     }
 }
 

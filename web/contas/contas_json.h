@@ -13,6 +13,7 @@
 // for their tests, natively.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -55,6 +56,30 @@ inline Valor de(double x) {
 }
 inline Valor de(long double x) {
     return de_longo(x);
+}
+// A flag of the model's, as 1 or 0.
+inline Valor de_logico(bool valor) {
+    return de_inteiro(valor ? 1 : 0, "int");
+}
+
+// A list longer than this gives only its first and last few items
+// (Texto::lista); the rest it counts.
+constexpr std::size_t lista_inteira = 50;
+constexpr std::size_t pontas_da_lista = 5;
+inline bool fica_na_lista(std::size_t i, std::size_t tamanho) {
+    return tamanho <= lista_inteira || i < pontas_da_lista || i + pontas_da_lista >= tamanho;
+}
+
+// A list's values by their type, only those that the list keeps written.
+template <typename T>
+std::vector<Valor> valores(const std::vector<T>& itens) {
+    std::vector<Valor> r(itens.size());
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        if (fica_na_lista(i, itens.size())) {
+            r[i] = de(itens[i]);
+        }
+    }
+    return r;
 }
 
 // The value as printed ("%f") with, where exato prints otherwise in six

@@ -55,7 +55,7 @@ std::string texto_finqueue(float lambda, float mi, short k) {
     v.impresso = std::to_string(k);
     t.valor("k", v);
     t.valor("k1", de_inteiro(k + 1, "int"));
-    t.valor("iguais", de_inteiro(p.iguais ? 1 : 0, "int"));
+    t.valor("iguais", de_logico(p.iguais));
 
     v = de_float(p.u);
     v.impresso = seis_decimais(static_cast<double>(p.u));

@@ -52,23 +52,6 @@ Valor entrada(double valor) {
     return v;
 }
 
-Valor sim_ou_nao(bool valor) {
-    return de_inteiro(valor ? 1 : 0, "int");
-}
-
-// A list's values; of a list longer than 50 only the first 5 and the last 5,
-// which are all that the text keeps of it.
-template <typename T>
-std::vector<Valor> lista(const std::vector<T>& itens) {
-    std::vector<Valor> r(itens.size());
-    for (std::size_t i = 0; i < itens.size(); ++i) {
-        if (itens.size() <= 50 || i < 5 || i + 5 >= itens.size()) {
-            r[i] = de(itens[i]);
-        }
-    }
-    return r;
-}
-
 } // namespace
 
 std::string texto_lossqueue(double lambda, double mi, short c) {
@@ -83,8 +66,8 @@ std::string texto_lossqueue(double lambda, double mi, short c) {
     v.impresso = std::to_string(c);
     t.valor("c", v);
     t.valor("c1", de_inteiro(c - 1, "int"));
-    t.valor("formulas", sim_ou_nao(p.formulas));
-    t.valor("bigb_abaixo_de_1", sim_ou_nao(p.formulas && f.bigb < 1));
+    t.valor("formulas", de_logico(p.formulas));
+    t.valor("bigb_abaixo_de_1", de_logico(p.formulas && f.bigb < 1));
 
     t.valor("u_f", de(f.u));
     t.valor("u", medida(p.u, f.u, x.u, "u"));
@@ -95,9 +78,9 @@ std::string texto_lossqueue(double lambda, double mi, short c) {
         t.valor("n", de(p.n));
         t.valor("p0_f", de(f.p0));
         t.valor("bigb_f", de(f.bigb));
-        t.lista("potencias", lista(p.potencias));
-        t.lista("fatoriais", lista(p.fatoriais));
-        t.lista("somas", lista(p.somas));
+        t.lista("potencias", valores(p.potencias));
+        t.lista("fatoriais", valores(p.fatoriais));
+        t.lista("somas", valores(p.somas));
         if (f.bigb < 1) {
             t.valor("lambda_a_f", de(f.lambda_a));
             t.valor("l_f", de(f.l));
@@ -108,7 +91,7 @@ std::string texto_lossqueue(double lambda, double mi, short c) {
     t.valor("erlang_b", de(x.bigb));
     t.valor("b_c1", de(recursao[static_cast<std::size_t>(c) - 1]));
     t.valor("livre", de(x.livre));
-    t.lista("recursao", lista(recursao));
+    t.lista("recursao", valores(recursao));
     t.valor("p0", medida(p.p0, f.p0, x.p0, "p0"));
     t.valor("bigb", medida(p.bigb, f.bigb, x.bigb, "B(c, u)"));
     t.valor("lambda_a", medida(p.lambda_a, f.lambda_a, x.lambda_a, "λa"));

@@ -64,23 +64,6 @@ Valor entrada(float valor) {
     return v;
 }
 
-Valor sim_ou_nao(bool valor) {
-    return de_inteiro(valor ? 1 : 0, "int");
-}
-
-// A list's values; of a list longer than 50 only the first 5 and the last 5,
-// which are all that the text keeps of it.
-template <typename T>
-std::vector<Valor> lista(const std::vector<T>& itens) {
-    std::vector<Valor> r(itens.size());
-    for (std::size_t i = 0; i < itens.size(); ++i) {
-        if (itens.size() <= 50 || i < 5 || i + 5 >= itens.size()) {
-            r[i] = de(itens[i]);
-        }
-    }
-    return r;
-}
-
 } // namespace
 
 std::string texto_multiqueue(float lambda, float mi, short c) {
@@ -92,9 +75,9 @@ std::string texto_multiqueue(float lambda, float mi, short c) {
     v.impresso = std::to_string(c);
     t.valor("c", v);
     t.valor("c1", de_inteiro(c - 1, "int"));
-    t.valor("estavel", sim_ou_nao(p.estavel));
-    t.valor("formulas", sim_ou_nao(p.formulas));
-    t.valor("fatorial_finito", sim_ou_nao(p.fatorial_finito));
+    t.valor("estavel", de_logico(p.estavel));
+    t.valor("formulas", de_logico(p.formulas));
+    t.valor("fatorial_finito", de_logico(p.fatorial_finito));
 
     const multiqueue::Passos::Exatos& x = p.exato;
     const multiqueue::Passos::Formulas& f = p.formula;
@@ -110,16 +93,16 @@ std::string texto_multiqueue(float lambda, float mi, short c) {
         t.valor("soma", de(p.somas.back()));
         t.valor("x", de(p.x));
         t.valor("xc", de(p.xc));
-        t.lista("potencias", lista(p.potencias));
-        t.lista("fatoriais", lista(p.fatoriais));
-        t.lista("somas", lista(p.somas));
+        t.lista("potencias", valores(p.potencias));
+        t.lista("fatoriais", valores(p.fatoriais));
+        t.lista("somas", valores(p.somas));
         t.passo("a");
         t.passo("soma");
     } else {
         t.valor("erlang_b", de(x.bigb));
         t.valor("rho_x", de(x.rho));
         t.valor("bigc_x", de(x.bigc));
-        t.lista("recursao", lista(multiqueue::acha_recursao_b(lambda, mi, c)));
+        t.lista("recursao", valores(multiqueue::acha_recursao_b(lambda, mi, c)));
         t.passo("erlang_b");
     }
     if (p.formulas) {
@@ -130,7 +113,7 @@ std::string texto_multiqueue(float lambda, float mi, short c) {
         t.valor("piq_f", de(f.piq));
         t.valor("y", de(p.y));
         t.valor("ln_y", de(p.ln_y));
-        t.valor("piq_cortado", sim_ou_nao(f.piq < 0));
+        t.valor("piq_cortado", de_logico(f.piq < 0));
     }
     t.valor("po", medida(p.po, f.po, x.po, "p0", true));
     t.valor("bigc", medida(p.bigc, f.bigc, x.bigc, "C(c, a)", true));

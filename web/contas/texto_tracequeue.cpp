@@ -249,7 +249,7 @@ std::string texto_tracequeue(short numero_clientes, double lambda, double mi,
 
     // The model at the same rates: rho = lambda / mu, and its means where it
     // has a steady state.
-    t.valor("estavel", de_inteiro(estavel ? 1 : 0, "int"));
+    t.valor("estavel", de_logico(estavel));
     t.valor("rho", de_double(static_cast<double>(real{lambda} / real{mi})));
     if (estavel) {
         t.valor("l", de_double(l));
